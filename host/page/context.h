@@ -1,0 +1,36 @@
+#pragma once
+// The scripting context that the host hands to every object a page creates, and the interface of
+// objects that want it.
+
+#include <memory>
+
+#include "host/page/clock.h"
+#include "host/page/event_log.h"
+#include "host/page/request.h"
+#include "host/page/response.h"
+#include "host/page/values.h"
+
+namespace vaxor {
+
+class Server;
+
+struct ScriptingContext {
+  std::shared_ptr<Server> server;
+  std::shared_ptr<Application> application;
+  std::shared_ptr<Request> request;
+  std::shared_ptr<Session> session;
+  std::shared_ptr<Response> response;
+  std::shared_ptr<const Clock> clock;
+  std::shared_ptr<EventLog> eventLog;
+};
+
+// Objects that take the page context: the host calls OnStartPage right after creating one for a
+// page, and OnEndPage when the page ends.
+class PageObject {
+ public:
+  virtual ~PageObject() = default;
+  virtual void OnStartPage(ScriptingContext& context) = 0;
+  virtual void OnEndPage() {}
+};
+
+}  // namespace vaxor

@@ -1,0 +1,27 @@
+#pragma once
+// Creates objects by programmatic identifier ("ADODB.Connection", "vaxor.zolcode4"), for pages and
+// for questions such as whether an object can be created. Internal code uses the C++ types.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "host/dispatch.h"
+
+namespace vaxor {
+
+class ObjectFactory {
+ public:
+  using Maker = std::function<ObjectPtr()>;
+
+  void add(std::u16string_view progId, Maker make);
+  bool has(std::u16string_view progId) const;
+  // A new object; ScriptError 429 naming the identifier when it is unknown.
+  ObjectPtr create(std::u16string_view progId) const;
+
+ private:
+  std::unordered_map<std::u16string, Maker> makers_;  // by lower-cased identifier
+};
+
+}  // namespace vaxor

@@ -1,0 +1,66 @@
+#pragma once
+// Failures carry the legacy runtime's error number and description, so that the failure
+// convention can report them exactly as the system always did.
+
+#include <cstdint>
+#include <source_location>
+#include <stdexcept>
+#include <string>
+
+namespace vaxor {
+
+// Error numbers of the runtime and of the platform objects that the system relies on.
+namespace err {
+inline constexpr int32_t InvalidCall = 5;          // Invalid procedure call or argument
+inline constexpr int32_t Overflow = 6;             // Overflow
+inline constexpr int32_t OutOfMemory = 7;          // Out of memory
+inline constexpr int32_t SubscriptOutOfRange = 9;  // Subscript out of range
+inline constexpr int32_t DivisionByZero = 11;      // Division by zero
+inline constexpr int32_t TypeMismatch = 13;        // Type mismatch
+inline constexpr int32_t FileNotFound = 53;        // File not found
+inline constexpr int32_t FileAlreadyExists = 58;   // File already exists
+inline constexpr int32_t PermissionDenied = 70;    // Permission denied
+inline constexpr int32_t PathNotFound = 76;        // Path not found
+inline constexpr int32_t InvalidUseOfNull = 94;    // Invalid use of Null
+inline constexpr int32_t ObjectRequired = 424;     // Object required
+inline constexpr int32_t CannotCreateObject = 429; // ActiveX component can't create object
+inline constexpr int32_t NoSuchMember = 438;       // Object doesn't support this property or method
+inline constexpr int32_t WrongArgCount = 450;      // Wrong number of arguments or invalid property assignment
+inline constexpr int32_t KeyExists = 457;          // This key is already associated with an element of this collection
+inline constexpr int32_t RegexSyntax = 5017;       // Syntax error in regular expression
+inline constexpr int32_t PassThrough = -19691969;  // raised after a routine showed its own message
+inline constexpr int32_t DbError = -2147217900;    // the provider's error for a failing statement
+inline constexpr int32_t NoCurrentRecord = 3021;   // Either BOF or EOF is True ...
+inline constexpr int32_t ItemNotFound = 3265;      // Item cannot be found in the collection ...
+inline constexpr int32_t ObjectClosed = 3704;      // Operation is not allowed when the object is closed.
+inline constexpr int32_t ProviderNotFound = 3706;  // Provider cannot be found ...
+}  // namespace err
+
+// The runtime's own description of a standard error number ("Type mismatch" for 13), or "" when
+// the number has none.
+std::u16string standardDescription(int32_t number);
+
+class ScriptError : public std::runtime_error {
+ public:
+  // A standard error with the runtime's own description.
+  explicit ScriptError(int32_t number,
+                       std::source_location where = std::source_location::current());
+  ScriptError(int32_t number, std::u16string description,
+              std::source_location where = std::source_location::current());
+
+  int32_t number() const { return number_; }
+  const std::u16string& description() const { return description_; }
+  // Source line of the failing statement, for the " LINE #" part of failure reports.
+  uint32_t line() const { return line_; }
+
+ private:
+  int32_t number_;
+  std::u16string description_;
+  uint32_t line_;
+};
+
+// Response.End: stops the whole page. No failure handler catches it; the host does, at the page
+// boundary. Deliberately not derived from ScriptError or std::exception's failure family.
+class PageEnded {};
+
+}  // namespace vaxor
