@@ -6,6 +6,7 @@
 // Dates and their texts follow the conventions of a server set up for simplified Chinese: CStr of
 // a date gives "2008-5-3 7:04:09" (no time part at midnight, no date part for a pure time).
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -93,7 +94,9 @@ int32_t AscW(std::u16string_view s);
 std::u16string Hex(int64_t n);
 
 // Variant forms with the runtime's Null propagation (Null in, Null out) and conversions of
-// non-text arguments, for page-facing code.
+// non-text arguments, for page-facing code. They take exactly a Variant (a template, so that a
+// std::u16string argument picks the text form above instead of being ambiguous).
+namespace variant_forms {
 Variant Len(const Variant& v);
 Variant Left(const Variant& v, int32_t length);
 Variant Right(const Variant& v, int32_t length);
@@ -103,6 +106,30 @@ Variant Trim(const Variant& v);
 Variant LCase(const Variant& v);
 Variant UCase(const Variant& v);
 Variant Replace(const Variant& s, const Variant& find, const Variant& with);
+}  // namespace variant_forms
+
+template <std::same_as<Variant> V>
+Variant Len(const V& v) { return variant_forms::Len(v); }
+template <std::same_as<Variant> V>
+Variant Left(const V& v, int32_t length) { return variant_forms::Left(v, length); }
+template <std::same_as<Variant> V>
+Variant Right(const V& v, int32_t length) { return variant_forms::Right(v, length); }
+template <std::same_as<Variant> V>
+Variant Mid(const V& v, int32_t start) { return variant_forms::Mid(v, start); }
+template <std::same_as<Variant> V>
+Variant Mid(const V& v, int32_t start, int32_t length) {
+  return variant_forms::Mid(v, start, length);
+}
+template <std::same_as<Variant> V>
+Variant Trim(const V& v) { return variant_forms::Trim(v); }
+template <std::same_as<Variant> V>
+Variant LCase(const V& v) { return variant_forms::LCase(v); }
+template <std::same_as<Variant> V>
+Variant UCase(const V& v) { return variant_forms::UCase(v); }
+template <std::same_as<Variant> V>
+Variant Replace(const V& s, const V& find, const V& with) {
+  return variant_forms::Replace(s, find, with);
+}
 
 // ---- Dates. All in local time; the current time comes from the page's clock, never from here.
 
