@@ -1,4 +1,4 @@
-#!/ usr / bin / python3
+#!/usr/bin/python3
 """A real FTP server on 127.0.0.1 for the tests, over one folder, on a port the system picks.
 
 Prints "READY <port>" once it listens and exits when its standard input closes, so that it never
@@ -89,7 +89,7 @@ class TestFS(AbstractedFS):
 
 class Handler(FTPHandler):
     abstracted_fs = TestFS
-#Names travel as raw bytes both ways.
+    # Names travel as raw bytes both ways.
     unicode_errors = "surrogateescape"
     use_sendfile = False
     auth_failed_timeout = 0
@@ -98,7 +98,7 @@ class Handler(FTPHandler):
         super(FTPHandler, self).push(s.encode("utf8", self.unicode_errors))
 
     def respond(self, resp, *args, **kwargs):
-#Refuse writes in the words of vsftpd and most Unix servers.
+        # Refuse writes in the words of vsftpd and most Unix servers.
         if resp == "550 Not enough privileges.":
             resp = "550 Permission denied."
         super().respond(resp, *args, **kwargs)
