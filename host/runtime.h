@@ -101,33 +101,44 @@ int32_t AscW(std::u16string_view s);  // signed 16-bit like Asc: AscW(ChrW(&HFFF
 std::u16string Hex(int64_t n);        // 32-bit two's complement: Hex(-1) is "FFFFFFFF"; beyond -> 6
 
 // Variant forms with the runtime's Null propagation (Null in, Null out) and conversions of
-// non-text arguments, for page-facing code. Replace is the exception the runtime made: a Null
-// argument is error 94 there, hence the familiar `Replace(field & "", ...)`.
-//
-// They take part in overload resolution only when the (first) argument is a Variant: a
-// std::u16string or a literal converts to both a view and a Variant, and would otherwise make
-// every call with text ambiguous.
-template <class V>
-concept VariantArgument = std::same_as<V, Variant>;
+// non-text arguments, for page-facing code. They take exactly a Variant (a template, so that a
+// std::u16string argument picks the text form above instead of being ambiguous). Replace is the
+// exception the runtime made: a Null argument is error 94 there, hence the familiar
+// `Replace(field & "", ...)`.
+namespace variant_forms {
+Variant Len(const Variant& v);
+Variant Left(const Variant& v, int32_t length);
+Variant Right(const Variant& v, int32_t length);
+Variant Mid(const Variant& v, int32_t start);
+Variant Mid(const Variant& v, int32_t start, int32_t length);
+Variant Trim(const Variant& v);
+Variant LCase(const Variant& v);
+Variant UCase(const Variant& v);
+Variant Replace(const Variant& s, const Variant& find, const Variant& with);
+}  // namespace variant_forms
 
-template <VariantArgument V>
-Variant Len(const V& v);
-template <VariantArgument V>
-Variant Left(const V& v, int32_t length);
-template <VariantArgument V>
-Variant Right(const V& v, int32_t length);
-template <VariantArgument V>
-Variant Mid(const V& v, int32_t start);
-template <VariantArgument V>
-Variant Mid(const V& v, int32_t start, int32_t length);
-template <VariantArgument V>
-Variant Trim(const V& v);
-template <VariantArgument V>
-Variant LCase(const V& v);
-template <VariantArgument V>
-Variant UCase(const V& v);
-template <VariantArgument V>
-Variant Replace(const V& s, const Variant& find, const Variant& with);
+template <std::same_as<Variant> V>
+Variant Len(const V& v) { return variant_forms::Len(v); }
+template <std::same_as<Variant> V>
+Variant Left(const V& v, int32_t length) { return variant_forms::Left(v, length); }
+template <std::same_as<Variant> V>
+Variant Right(const V& v, int32_t length) { return variant_forms::Right(v, length); }
+template <std::same_as<Variant> V>
+Variant Mid(const V& v, int32_t start) { return variant_forms::Mid(v, start); }
+template <std::same_as<Variant> V>
+Variant Mid(const V& v, int32_t start, int32_t length) {
+  return variant_forms::Mid(v, start, length);
+}
+template <std::same_as<Variant> V>
+Variant Trim(const V& v) { return variant_forms::Trim(v); }
+template <std::same_as<Variant> V>
+Variant LCase(const V& v) { return variant_forms::LCase(v); }
+template <std::same_as<Variant> V>
+Variant UCase(const V& v) { return variant_forms::UCase(v); }
+template <std::same_as<Variant> V>
+Variant Replace(const V& s, const V& find, const V& with) {
+  return variant_forms::Replace(s, find, with);
+}
 
 // ---- Dates. All in local time; the current time comes from the page's clock, never from here.
 

@@ -80,8 +80,9 @@ std::vector<std::u16string> Split(std::u16string_view s, std::u16string_view del
   return parts;
 }
 
-template <VariantArgument V>
-Variant Replace(const V& s, const Variant& find, const Variant& with) {
+namespace variant_forms {
+
+Variant Replace(const Variant& s, const Variant& find, const Variant& with) {
   // Unlike the other text functions, Replace refuses Null outright.
   for (const Variant* v : {&s, &find, &with}) {
     if (v->isNull()) throw ScriptError(err::InvalidUseOfNull);
@@ -92,9 +93,9 @@ Variant Replace(const V& s, const Variant& find, const Variant& with) {
     return converted;
   };
   std::u16string a, b, c;
-  return Variant(Replace(view(s, a), view(find, b), view(with, c)));
+  return Variant(rt::Replace(view(s, a), view(find, b), view(with, c)));
 }
 
-template Variant Replace(const Variant&, const Variant&, const Variant&);
+}  // namespace variant_forms
 
 }  // namespace vaxor::rt

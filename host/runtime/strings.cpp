@@ -105,53 +105,40 @@ std::u16string Join(std::span<const std::u16string> parts, std::u16string_view d
   return out;
 }
 
-template <VariantArgument V>
-Variant Len(const V& v) {
-  return onText(v, [](std::u16string_view s) { return Len(s); });
+namespace variant_forms {
+
+Variant Len(const Variant& v) {
+  return onText(v, [](std::u16string_view s) { return rt::Len(s); });
 }
 
-template <VariantArgument V>
-Variant Left(const V& v, int32_t length) {
-  return onText(v, [=](std::u16string_view s) { return Left(s, length); });
+Variant Left(const Variant& v, int32_t length) {
+  return onText(v, [=](std::u16string_view s) { return rt::Left(s, length); });
 }
 
-template <VariantArgument V>
-Variant Right(const V& v, int32_t length) {
-  return onText(v, [=](std::u16string_view s) { return Right(s, length); });
+Variant Right(const Variant& v, int32_t length) {
+  return onText(v, [=](std::u16string_view s) { return rt::Right(s, length); });
 }
 
-template <VariantArgument V>
-Variant Mid(const V& v, int32_t start) {
-  return onText(v, [=](std::u16string_view s) { return Mid(s, start); });
+Variant Mid(const Variant& v, int32_t start) {
+  return onText(v, [=](std::u16string_view s) { return rt::Mid(s, start); });
 }
 
-template <VariantArgument V>
-Variant Mid(const V& v, int32_t start, int32_t length) {
-  return onText(v, [=](std::u16string_view s) { return Mid(s, start, length); });
+Variant Mid(const Variant& v, int32_t start, int32_t length) {
+  return onText(v, [=](std::u16string_view s) { return rt::Mid(s, start, length); });
 }
 
-template <VariantArgument V>
-Variant Trim(const V& v) {
-  return onText(v, [](std::u16string_view s) { return Trim(s); });
+Variant Trim(const Variant& v) {
+  return onText(v, [](std::u16string_view s) { return rt::Trim(s); });
 }
 
-template <VariantArgument V>
-Variant LCase(const V& v) {
-  return onText(v, [](std::u16string_view s) { return LCase(s); });
+Variant LCase(const Variant& v) {
+  return onText(v, [](std::u16string_view s) { return rt::LCase(s); });
 }
 
-template <VariantArgument V>
-Variant UCase(const V& v) {
-  return onText(v, [](std::u16string_view s) { return UCase(s); });
+Variant UCase(const Variant& v) {
+  return onText(v, [](std::u16string_view s) { return rt::UCase(s); });
 }
 
-template Variant Len(const Variant&);
-template Variant Left(const Variant&, int32_t);
-template Variant Right(const Variant&, int32_t);
-template Variant Mid(const Variant&, int32_t);
-template Variant Mid(const Variant&, int32_t, int32_t);
-template Variant Trim(const Variant&);
-template Variant LCase(const Variant&);
-template Variant UCase(const Variant&);
+}  // namespace variant_forms
 
 }  // namespace vaxor::rt
