@@ -48,8 +48,7 @@ TEST(AspFtpCalls, PropertiesConvertAndTrimWhatPagesWrite) {
   EXPECT_EQ(o.sPort(), -1) << "a refused value changes nothing";
   EXPECT_EQ(errorNumberOf([&] { put(o, u"sError", u"x"); }), err::WrongArgCount);
   EXPECT_EQ(errorNumberOf([&] { call(o, u"bNoSuchThing"); }), err::NoSuchMember);
-  EXPECT_EQ(errorNumberOf([&] { call(o, u"bQMakeDir", {u"a", u"b", u"c"}); }),
-            err::WrongArgCount);
+  EXPECT_EQ(errorNumberOf([&] { call(o, u"bQMakeDir", {u"a", u"b", u"c"}); }), err::WrongArgCount);
   EXPECT_TRUE(call(o, u"sConvertCrLf", {u"a\r\nb"}).sameAs(Variant(u"a<br>b")));
 }
 

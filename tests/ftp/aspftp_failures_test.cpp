@@ -135,6 +135,11 @@ TEST_F(AspFtpTest, AServerThatNeverAnswersIsLeftAfterTheTimeLimit) {
   ASSERT_TRUE(o->bConnect());
   EXPECT_EQ(o->sListDir(u""), u"");
   EXPECT_EQ(o->sError(), u"12002: ");
+  // An upload the server never confirms is not reported as done.
+  EXPECT_TRUE(o->bOpenFile(u"/open.txt"));
+  EXPECT_TRUE(o->bWriteFile(u"a few bytes"));
+  EXPECT_FALSE(o->bCloseFile());
+  EXPECT_EQ(o->sError(), u"12002: ");
   // Generous: only a wait without a limit could come near it.
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
 }

@@ -176,6 +176,11 @@ TEST_F(AspFtpTest, RemoteFilesCarryCodePage936Text) {
   EXPECT_EQ(o->sReadFile(), text);
   EXPECT_TRUE(o->bCloseFile());
   EXPECT_TRUE(o->bMakeDir(u"/x"));
+  // A download closed before its end is simply given up; the connection goes on.
+  writeFile(remote("/big.bin"), binaryBytes(4 << 20));
+  EXPECT_TRUE(o->bOpenFile(u"/big.bin"));
+  EXPECT_TRUE(o->bCloseFile());
+  EXPECT_TRUE(o->bMakeDir(u"/y"));
 }
 
 TEST_F(AspFtpTest, ChineseNamesTravelAsCodePage936Bytes) {

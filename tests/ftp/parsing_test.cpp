@@ -46,9 +46,10 @@ TEST(FtpListing, ReadsUnixAndWindowsLinesAndSkipsTheRest) {
 
 TEST(FtpListing, KeepsTheServersOrderAndNameBytes) {
   std::string gbName = "\xd6\xd0\xce\xc4.htm";  // 中文.htm in code page 936
-  auto entries = parseListing("total 8\r\n-rw-r--r-- 1 a b 1 Dec 1 10:00 z\r\n"
-                              "-rw-r--r-- 1 a b 1 Dec 1 10:00 " + gbName + "\r\n" +
-                              "drwxr-xr-x 2 a b 1 Dec 1 10:00 a\r\n");
+  auto entries = parseListing(
+      "total 8\r\n-rw-r--r-- 1 a b 1 Dec 1 10:00 z\r\n"
+      "-rw-r--r-- 1 a b 1 Dec 1 10:00 " +
+      gbName + "\r\n" + "drwxr-xr-x 2 a b 1 Dec 1 10:00 a\r\n");
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].name, "z");
   EXPECT_EQ(entries[1].name, gbName);

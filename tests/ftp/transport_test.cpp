@@ -108,8 +108,8 @@ TEST_F(FtpTransport, AsciiTransfersOfLocalFilesConvertLineEndsBothWays) {
 }
 
 TEST_F(FtpTransport, ReadsMultiLineRepliesWhole) {
-  ftp::ControlChannel control(ftp::Socket::connect(FtpServer::kHost, server().port(), kQuick.connect),
-                              kQuick.transfer);
+  ftp::ControlChannel control(
+      ftp::Socket::connect(FtpServer::kHost, server().port(), kQuick.connect), kQuick.transfer);
   EXPECT_EQ(control.readReply().code, 220);
   ftp::Reply features = control.exchange("FEAT");
   EXPECT_EQ(features.code, 211);
@@ -123,7 +123,8 @@ TEST_F(FtpTransport, RefusesLineBreaksInNamesBeforeSendingAnything) {
   FtpClient client(kQuick);
   client.connect(login(FtpServer::writer));
   writeFile(remote("/victim.htm"), "keep");
-  for (std::string name : {"a\r\nDELE victim.htm", "a\nDELE victim.htm", std::string("a\0b", 3)}) {
+  for (const std::string& name : {std::string("a\r\nDELE victim.htm"),
+                                  std::string("a\nDELE victim.htm"), std::string("a\0b", 3)}) {
     EXPECT_EQ(failureOf([&] { client.makeDirectory(name); }), Failure::InvalidArgument);
     EXPECT_EQ(failureOf([&] { client.rename("victim.htm", name); }), Failure::InvalidArgument);
   }
@@ -168,10 +169,9 @@ TEST_F(FtpTransport, NoWaitOutlastsTheTimeLimit) {
   ::close(silent);
 
   client.connect(login(FtpServer::staller));
-  EXPECT_EQ(failureOf([&] {
-              client.download("/none", local("none"), TransferType::Binary, false);
-            }),
-            Failure::Timeout);
+  EXPECT_EQ(
+      failureOf([&] { client.download("/none", local("none"), TransferType::Binary, false); }),
+      Failure::Timeout);
   EXPECT_FALSE(client.connected());
   EXPECT_TRUE(std::filesystem::is_empty(localFolder()));
   // Generous: only a wait without a limit could come near it.
