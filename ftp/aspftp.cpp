@@ -207,8 +207,13 @@ bool ASPFTP::bGetFile(std::u16string_view remoteSource, std::u16string_view loca
 }
 
 bool ASPFTP::bPutFile(std::u16string_view localSource, std::u16string_view remoteTarget) {
+  return putLocalFile(localPath(localSource), remoteTarget);
+}
+
+bool ASPFTP::putLocalFile(const std::filesystem::path& localSource,
+                          std::u16string_view remoteTarget) {
   return connectingOnDemand(
-      [&] { client_->upload(localPath(localSource), remoteBytes(remoteTarget), transportType()); });
+      [&] { client_->upload(localSource, remoteBytes(remoteTarget), transportType()); });
 }
 
 bool ASPFTP::bOpenFile(std::u16string_view remoteName) {

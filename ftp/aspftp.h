@@ -9,6 +9,7 @@
 // this system's file names (UTF-8).
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -78,6 +79,8 @@ class ASPFTP : public Dispatch {
   bool bRename(std::u16string_view currentName, std::u16string_view newName);
   bool bGetFile(std::u16string_view remoteSource, std::u16string_view localTarget);
   bool bPutFile(std::u16string_view localSource, std::u16string_view remoteTarget);
+  // The same for a local file the caller has already mapped to disk (mirroring).
+  bool putLocalFile(const std::filesystem::path& localSource, std::u16string_view remoteTarget);
   // Opens a remote file for bWriteFile (lFileAccess 1) or sReadFile (2).
   bool bOpenFile(std::u16string_view remoteName);
 
