@@ -1,7 +1,12 @@
 #include "app/objects.h"
 
+#include "host/objects/dictionary.h"
+
 namespace vaxor {
 
-void registerAllObjects(ObjectFactory& factory) { (void)factory; }
+void registerAllObjects(ObjectFactory& factory) {
+  factory.add(u"Scripting.Dictionary",
+              [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
+}
 
 }  // namespace vaxor

@@ -2,6 +2,7 @@
 // The scripting context that the host hands to every object a page creates, and the interface of
 // objects that want it.
 
+#include <filesystem>
 #include <memory>
 
 #include "host/page/clock.h"
@@ -22,6 +23,9 @@ struct ScriptingContext {
   std::shared_ptr<Response> response;
   std::shared_ptr<const Clock> clock;
   std::shared_ptr<EventLog> eventLog;
+  // The folder against which relative database paths resolve: the site folder, or for a page
+  // description run from a file, that file's folder.
+  std::filesystem::path siteFolder;
 };
 
 // Objects that take the page context: the host calls OnStartPage right after creating one for a

@@ -11,14 +11,18 @@
 
 namespace vaxor {
 
+struct ScriptingContext;
+
 class ObjectFactory {
  public:
-  using Maker = std::function<ObjectPtr()>;
+  // Makes a new object for the page whose context is given (connections take the site folder
+  // from it, for instance). Page objects are started by the caller, not by the maker.
+  using Maker = std::function<ObjectPtr(ScriptingContext& context)>;
 
   void add(std::u16string_view progId, Maker make);
   bool has(std::u16string_view progId) const;
   // A new object; ScriptError 429 naming the identifier when it is unknown.
-  ObjectPtr create(std::u16string_view progId) const;
+  ObjectPtr create(std::u16string_view progId, ScriptingContext& context) const;
 
  private:
   std::unordered_map<std::u16string, Maker> makers_;  // by lower-cased identifier

@@ -1,0 +1,24 @@
+#include "host/page/factory.h"
+
+#include "host/page/context.h"
+
+namespace vaxor {
+
+void ObjectFactory::add(std::u16string_view progId, Maker make) {
+  makers_[asciiLower(progId)] = std::move(make);
+}
+
+bool ObjectFactory::has(std::u16string_view progId) const {
+  return makers_.contains(asciiLower(progId));
+}
+
+ObjectPtr ObjectFactory::create(std::u16string_view progId, ScriptingContext& context) const {
+  auto it = makers_.find(asciiLower(progId));
+  if (it == makers_.end()) {
+    throw ScriptError(err::CannotCreateObject, u"ActiveX component can't create object: '" +
+                                                   std::u16string(progId) + u"'");
+  }
+  return it->second(context);
+}
+
+}  // namespace vaxor

@@ -1,0 +1,61 @@
+#include "host/page/response.h"
+
+#include "host/runtime.h"
+
+namespace vaxor {
+
+void Response::Flush() {
+  if (!buffer_.empty()) {
+    sink_.write(buffer_);
+    buffer_.clear();
+  }
+  sink_.flush();
+}
+
+void Response::End() {
+  ended_ = true;
+  Flush();
+  throw PageEnded{};
+}
+
+void Response::Redirect(std::u16string_view url) {
+  buffer_.clear();
+  redirect_ = std::u16string(url);
+  ended_ = true;
+  throw PageEnded{};
+}
+
+ResponseCookie& Response::cookie(std::u16string_view name) {
+  for (auto& [n, c] : cookies_) {
+    if (asciiLower(n) == asciiLower(name)) return c;
+  }
+  return cookies_.emplace_back(std::u16string(name), ResponseCookie{}).second;
+}
+
+Variant Response::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+  static const MemberTable<Response> table =
+      MemberTable<Response>()
+          .method(u"Write",
+                  [](Response& r, Args& a) {
+                    r.Write(rt::text(a[0]));
+                    return Variant();
+                  })
+          .method(u"Flush",
+                  [](Response& r, Args&) {
+                    r.Flush();
+                    return Variant();
+                  })
+          .method(u"Clear",
+                  [](Response& r, Args&) {
+                    r.Clear();
+                    return Variant();
+                  })
+          .method(u"End", [](Response& r, Args&) -> Variant { r.End(); })
+          .method(u"Redirect", [](Response& r, Args& a) -> Variant { r.Redirect(rt::text(a[0])); })
+          .property(
+              u"IsClientConnected",
+              [](Response& r, Args&) { return Variant(r.IsClientConnected()); }, nullptr);
+  return table.invoke(*this, name, kind, args);
+}
+
+}  // namespace vaxor
