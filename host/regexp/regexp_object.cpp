@@ -76,7 +76,7 @@ ObjectPtr makeRegExp() {
 }
 
 void registerRegExp(ObjectFactory& factory) {
-  factory.add(u"VBScript.RegExp", makeRegExp);
+  factory.add(u"VBScript.RegExp", [](ScriptingContext&) { return makeRegExp(); });
 }
 
 }  // namespace vaxor

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "host/page/context.h"
 #include "host/page/factory.h"
 #include "host/regexp/regexp_object.h"
 
@@ -100,7 +101,8 @@ TEST_F(RegExpObjectTest, ReportsTheLegacyErrors) {
 TEST(RegExpFactory, CreatesTheObjectByItsIdentifier) {
   ObjectFactory factory;
   registerRegExp(factory);
-  const ObjectPtr made = factory.create(u"vbscript.regexp");
+  ScriptingContext context;
+  const ObjectPtr made = factory.create(u"vbscript.regexp", context);
   ASSERT_TRUE(made);
   EXPECT_EQ(made->progId(), u"VBScript.RegExp");
 }
