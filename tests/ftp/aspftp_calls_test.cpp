@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "ftp/register.h"
+#include "host/page/context.h"
+#include "host/page/factory.h"
 #include "tests/ftp/aspftp_fixture.h"
 
 namespace vaxor::test {
@@ -25,6 +28,16 @@ int32_t errorNumberOf(const std::function<void()>& step) {
     return e.number();
   }
   return 0;
+}
+
+TEST(AspFtpCalls, PagesCreateTheObjectByItsIdentifier) {
+  ObjectFactory factory;
+  registerFtpObjects(factory);
+  ScriptingContext context;
+  ObjectPtr object = factory.create(u"VAXOR.AspFtp", context);
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->progId(), u"vaxor.ASPFTP");
+  EXPECT_TRUE(call(*object, u"sUserID").sameAs(Variant(u"anonymous")));
 }
 
 TEST(AspFtpCalls, PropertiesConvertAndTrimWhatPagesWrite) {
