@@ -1,5 +1,6 @@
 #include "app/objects.h"
 
+#include "ftp/register.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
 
@@ -9,6 +10,7 @@ void registerAllObjects(ObjectFactory& factory) {
   factory.add(u"Scripting.Dictionary",
               [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
   registerRegExp(factory);
+  registerFtpObjects(factory);
 }
 
 }  // namespace vaxor
