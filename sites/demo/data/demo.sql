@@ -216,9 +216,9 @@ INSERT INTO LinkWord (LinkWord,WordUrl) VALUES ('粮食','/news/china/index.html
 INSERT INTO Vote (ID,Title,VoteType,Select1,Select2,Select3,Select4,Select5,Select6,Select7,Select8) VALUES (1,'您最关注哪类新闻？','Single','国内新闻','国际新闻','科技数码','体育赛事','生活休闲','','','');
 INSERT INTO Vote (ID,Title,VoteType,Select1,Select2,Select3,Select4,Select5,Select6,Select7,Select8) VALUES (2,'北京奥运会您最想观看哪些比赛？（可多选）','Multi','田径','游泳','乒乓球','羽毛球','篮球','跳水','','');
 
-INSERT INTO FriendSite (id,SiteName,SiteUrl,SiteIntro,LogoUrl,LinkType,IsOK,IsGood) VALUES (1,'华夏资讯网','http://127.0.0.1:8080/','本站','images/logo_88x31.png',1,1,0);
-INSERT INTO FriendSite (id,SiteName,SiteUrl,SiteIntro,LogoUrl,LinkType,IsOK,IsGood) VALUES (2,'科技数码频道','http://127.0.0.1:8080/tech/index.html','科技数码','images/link_tech.png',1,1,1);
-INSERT INTO FriendSite (id,SiteName,SiteUrl,SiteIntro,LogoUrl,LinkType,IsOK,IsGood) VALUES (3,'生活休闲频道','http://127.0.0.1:8080/life/index.html','生活休闲','images/link_life.png',1,1,2);
+INSERT INTO FriendSite (id,SiteName,SiteUrl,SiteIntro,LogoUrl,LinkType,IsOK,IsGood) VALUES (1,'华夏资讯网','http://127.0.0.1:8080/','本站','images/logo_88x31.svg',1,1,0);
+INSERT INTO FriendSite (id,SiteName,SiteUrl,SiteIntro,LogoUrl,LinkType,IsOK,IsGood) VALUES (2,'科技数码频道','http://127.0.0.1:8080/tech/index.html','科技数码','images/link_tech.svg',1,1,1);
+INSERT INTO FriendSite (id,SiteName,SiteUrl,SiteIntro,LogoUrl,LinkType,IsOK,IsGood) VALUES (3,'生活休闲频道','http://127.0.0.1:8080/life/index.html','生活休闲','images/link_life.svg',1,1,2);
 INSERT INTO FriendSite (id,SiteName,SiteUrl,SiteIntro,LogoUrl,LinkType,IsOK,IsGood) VALUES (4,'中国政府网','http://www.gov.cn/','政府门户','',2,1,0);
 INSERT INTO FriendSite (id,SiteName,SiteUrl,SiteIntro,LogoUrl,LinkType,IsOK,IsGood) VALUES (5,'新华网','http://www.xinhuanet.com/','新闻','',2,1,1);
 INSERT INTO FriendSite (id,SiteName,SiteUrl,SiteIntro,LogoUrl,LinkType,IsOK,IsGood) VALUES (6,'人民网','http://www.people.com.cn/','新闻','',2,1,2);
