@@ -78,9 +78,9 @@ VOTES = [
 
 FRIEND_SITES = [
     # SiteName, SiteUrl, intro, logo, LinkType, IsGood
-    ("华夏资讯网", SITE_URL, "本站", "images/logo_88x31.svg", 1, 0),
-    ("科技数码频道", SITE_URL + "tech/index.html", "科技数码", "images/link_tech.svg", 1, 1),
-    ("生活休闲频道", SITE_URL + "life/index.html", "生活休闲", "images/link_life.svg", 1, 2),
+    ("华夏资讯网", SITE_URL, "本站", "/images/logo_88x31.svg", 1, 0),
+    ("科技数码频道", SITE_URL + "tech/index.html", "科技数码", "/images/link_tech.svg", 1, 1),
+    ("生活休闲频道", SITE_URL + "life/index.html", "生活休闲", "/images/link_life.svg", 1, 2),
     ("中国政府网", "http://www.gov.cn/", "政府门户", "", 2, 0),
     ("新华网", "http://www.xinhuanet.com/", "新闻", "", 2, 1),
     ("人民网", "http://www.people.com.cn/", "新闻", "", 2, 2),

@@ -133,7 +133,9 @@ def lzw_blocks(pixels, min_bits):
     code at min_bits + 1 bits. Larger than real LZW, but simple and valid."""
     clear, end = 1 << min_bits, (1 << min_bits) + 1
     width = min_bits + 1
-    run = (1 << width) - 3  # codes emitted between clears without growing the table width
+    # After a clear the decoder adds one entry per code from the second code on, and widens the
+    # codes once the table reaches 1 << width; stop one entry short of that.
+    run = (1 << width) - (1 << min_bits) - 2
     codes = []
     for i, p in enumerate(pixels):
         if i % run == 0:

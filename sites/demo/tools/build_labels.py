@@ -83,7 +83,7 @@ if(p.indexOf(h)==0&&h.length>len){best=a[i];len=h.length;}}if(best)best.classNam
 
     # ---------------------------------------------------------------- class blocks
     "channel_subclass": (2, "[vaxorc]<div class='subcls'>[ShowClassImg]<h3><a href='[ShowClassLink]'>[ShowClassName]</a></h3><p>[ShowContent]</p></div>[/vaxorc]",
-                         class_options("[ClassID]", 0, 0, 3, "asc", 120, 90), "频道子栏目", ""),
+                         class_options("[ClassID]", 0, 0, 3, "asc", 100, 75), "频道子栏目", ""),
     "class_siblings": (2, box("栏目导航", "<ul class='catlist'>[vaxorc]<li><a href='[ShowClassLink]'>[ShowClassName]</a></li>[/vaxorc]</ul>"),
                        class_options("[ClassID]", 2), "同级栏目", ""),
 
