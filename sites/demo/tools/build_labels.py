@@ -125,7 +125,7 @@ if(p.indexOf(h)==0&&h.length>len){best=a[i];len=h.length;}}if(best)best.classNam
     "class_list": (1, "<ul class='list biglist'>[vaxor]<li><span class='date'>[ShowUpdateTime,y-m-d]</span>[ShowTitle,target=_blank] [ShowHot,<img src='[SitePath]images/hot.svg' width='24' height='12' alt='热'>]<p class='sum'>[ShowSummary,0]</p></li>[/vaxor]</ul>",
                    list_options("[ClassID]", 1, page=6, titlelen=60, contentlen=180), "栏目分页列表", ""),
     "class_list_photo": (1, "[vaxor]<div class='picitem'>[ShowImg,target=_blank]<p>[ShowTitle,target=_blank]</p></div>[/vaxor]",
-                         list_options("[ClassID]", 1, page=8, infotype=3, cols=4, titlelen=24, imgw=160, imgh=120), "图集分页列表", ""),
+                         list_options("[ClassID]", 1, page=8, infotype=3, cols=4, titlelen=24, imgw=148, imgh=111), "图集分页列表", ""),
     "class_list_soft": (1, "<table class='grid'><tr><th>软件名称</th><th>大小</th><th>语言</th><th>授权</th><th>类别</th><th>更新时间</th></tr>[vaxor]<tr><td class='t'>[ShowTitle,target=_blank]<p class='sum'>[ShowSummary,0]</p></td><td>[ShowSoftSize]</td><td>[ShowSoftLanguage]</td><td>[ShowSoftLc]</td><td>[ShowSoftType]</td><td>[ShowUpdateTime,y-m-d]</td></tr>[/vaxor]</table>",
                         list_options("[ClassID]", 1, page=10, infotype=2, titlelen=40, contentlen=90), "软件分页列表", ""),
     "class_list_music": (1, "<ul class='list biglist'>[vaxor]<li><span class='date'>发行：[ShowMusicPublishDate]</span>[ShowTitle,target=_blank] <em>[ShowMusicPublishCom]</em><p class='sum'>[ShowSummary,0]</p></li>[/vaxor]</ul>",
