@@ -20,12 +20,12 @@ namespace vaxor::rt {
 
 // ---- Conversions. Failures: 13 Type mismatch, 6 Overflow, 94 Invalid use of Null.
 
-std::u16string CStr(const Variant& v);   // Empty -> "", Null -> 94
-int32_t CLng(const Variant& v);          // banker's rounding; "" and Empty -> 0 for Empty only
-int32_t CInt(const Variant& v);          // as CLng, range of a 16-bit integer
+std::u16string CStr(const Variant& v);  // Empty -> "", Null -> 94
+int32_t CLng(const Variant& v);         // banker's rounding; Empty -> 0, "" -> 13
+int32_t CInt(const Variant& v);         // as CLng, range of a 16-bit integer
 double CDbl(const Variant& v);
-bool CBool(const Variant& v);            // numbers: non-zero; texts "True"/"False" or numeric
-Date CDate(const Variant& v);            // dates, numbers (serials) and date texts
+bool CBool(const Variant& v);  // numbers: non-zero; texts "True"/"False" or numeric
+Date CDate(const Variant& v);  // dates, numbers (serials) and date texts
 
 // The text of a value where Null and Empty read as "", as the idiom `v & ""` gives.
 std::u16string text(const Variant& v);
@@ -35,15 +35,20 @@ std::u16string formatNumber(double d);
 std::u16string formatDate(Date d);
 
 // What IsNumeric and CDbl accept in a text: optional blanks, sign, digits, one decimal point,
-// an exponent, "&H" hexadecimal. nullopt when the text is not a number.
+// an exponent, "&H" hexadecimal and "&O" octal (32 bits, "&HFFFFFFFF" is -1). nullopt when the
+// text is not a number or too large for a Double.
 std::optional<double> parseNumber(std::u16string_view s);
 // Date texts: "2008-5-3", "2008/05/03", "2008-5-3 7:04:09", "7:04:09", "2008年5月3日", ...
 std::optional<Date> parseDate(std::u16string_view s);
 
 bool IsNumeric(const Variant& v);
 bool IsDate(const Variant& v);
-inline bool IsNull(const Variant& v) { return v.isNull(); }
-inline bool IsEmpty(const Variant& v) { return v.isEmpty(); }
+inline bool IsNull(const Variant& v) {
+  return v.isNull();
+}
+inline bool IsEmpty(const Variant& v) {
+  return v.isEmpty();
+}
 
 // ---- Comparison and concatenation.
 
@@ -64,11 +69,13 @@ std::u16string Left(std::u16string_view s, int32_t length);
 std::u16string Right(std::u16string_view s, int32_t length);
 std::u16string Mid(std::u16string_view s, int32_t start);
 std::u16string Mid(std::u16string_view s, int32_t start, int32_t length);
-// Position of `find` at or after `start`, or 0. An empty `find` gives `start` (0 past the end).
+// Position of `find` at or after `start`, or 0. An empty `find` gives `start` while `start` is
+// at most Len(s) + 1, else 0.
 int32_t InStr(std::u16string_view s, std::u16string_view find);
 int32_t InStr(int32_t start, std::u16string_view s, std::u16string_view find,
               bool textCompare = false);
-// Last position of `find` that begins at or before `start` (-1: the end), or 0.
+// Last position of `find` lying wholly within the first `start` characters (-1: the whole
+// text), or 0. An empty `find` gives `start`; a `start` past the end gives 0.
 int32_t InStrRev(std::u16string_view s, std::u16string_view find, int32_t start = -1,
                  bool textCompare = false);
 // One pass from `start` (the text before it is dropped, as the runtime does), at most `count`
@@ -90,12 +97,14 @@ std::u16string Space(int32_t n);
 std::u16string Chr(int32_t code);
 int32_t Asc(std::u16string_view s);
 std::u16string ChrW(int32_t code);
-int32_t AscW(std::u16string_view s);
-std::u16string Hex(int64_t n);
+int32_t AscW(std::u16string_view s);  // signed 16-bit like Asc: AscW(ChrW(&HFFFF)) is -1
+std::u16string Hex(int64_t n);        // 32-bit two's complement: Hex(-1) is "FFFFFFFF"; beyond -> 6
 
 // Variant forms with the runtime's Null propagation (Null in, Null out) and conversions of
 // non-text arguments, for page-facing code. They take exactly a Variant (a template, so that a
-// std::u16string argument picks the text form above instead of being ambiguous).
+// std::u16string argument picks the text form above instead of being ambiguous). Replace is the
+// exception the runtime made: a Null argument is error 94 there, hence the familiar
+// `Replace(field & "", ...)`.
 namespace variant_forms {
 Variant Len(const Variant& v);
 Variant Left(const Variant& v, int32_t length);
