@@ -14,10 +14,12 @@
 namespace vaxor::db {
 
 namespace {
-constexpr int32_t kAlreadyOpen = 3705;
-constexpr int32_t kInvalidArgument = 3001;
 const Variant kNullValue{Null{}};
 }  // namespace
+
+void Recordset::requireClosed() const {
+  if (isOpen()) throw ScriptError(kAlreadyOpen, std::u16string(kAlreadyOpenText));
+}
 
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
@@ -53,20 +55,17 @@ void Recordset::requireUpdatable() const {
 }
 
 void Recordset::setCursorType(int32_t type) {
-  if (isOpen())
-    throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  requireClosed();
   cursorType_ = type;
 }
 
 void Recordset::setLockType(int32_t type) {
-  if (isOpen())
-    throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  requireClosed();
   lockType_ = type;
 }
 
 void Recordset::setActiveConnection(std::shared_ptr<Connection> connection) {
-  if (isOpen())
-    throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  requireClosed();
   connection_ = std::move(connection);
 }
 
@@ -92,16 +91,14 @@ void Recordset::reset() {
 
 void Recordset::open(std::u16string_view statement, Connection& connection, int32_t cursorType,
                      int32_t lockType) {
-  if (isOpen())
-    throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  requireClosed();
   connection_ = std::dynamic_pointer_cast<Connection>(connection.weak_from_this().lock());
   open(statement, connection.session(), cursorType, lockType);
 }
 
 void Recordset::open(std::u16string_view statement, const std::shared_ptr<Session>& session,
                      int32_t cursorType, int32_t lockType) {
-  if (isOpen())
-    throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  requireClosed();
   if (!session->isOpen()) throw ScriptError(err::ObjectClosed);
   reset();
   session_ = session;
@@ -391,28 +388,31 @@ std::string bracketed(std::u16string_view name) {
 }
 }  // namespace
 
+std::vector<int> Recordset::changedFields() const {
+  std::vector<int> changed;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    if (pending_[i]) changed.push_back(static_cast<int>(i));
+  }
+  return changed;
+}
+
 void Recordset::insertPending() {
   const KeysetPlan& plan = *statement_->keyset;
-  std::string columns, marks;
-  std::vector<SqlParam> values;
-  std::vector<int> nulls;
-  for (std::size_t i = 0; i < pending_.size(); ++i) {
-    if (!pending_[i]) continue;
-    if (!columns.empty()) {
-      columns += ",";
-      marks += ",";
+  const std::vector<int> changed = changedFields();
+  std::string sql = "INSERT INTO " + plan.tableSql;
+  if (changed.empty()) {
+    sql += " DEFAULT VALUES";
+  } else {
+    std::string marks;
+    for (int i : changed) {
+      sql += (marks.empty() ? " (" : ",") + bracketed(names_[i]);
+      marks += marks.empty() ? "?" : ",?";
     }
-    columns += bracketed(names_[i]);
-    marks += "?";
-    if (!pending_[i]->stored) nulls.push_back(static_cast<int>(values.size()) + 1);
-    values.push_back(pending_[i]->stored.value_or(SqlParam{}));
+    sql += ") VALUES (" + marks + ")";
   }
-  std::string sql =
-      "INSERT INTO " + plan.tableSql +
-      (columns.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")");
   Statement insert = session_->prepare(sql, u"AddNew on " + plan.table);
-  insert.bind(values);
-  for (int index : nulls) sqlite3_bind_null(insert.get(), index);
+  int index = 1;
+  for (int i : changed) insert.bindStored(index++, pending_[i]->stored);
   insert.step();
   keys_.push_back(sqlite3_last_insert_rowid(session_->handle()));
   position_ = rowTotal() - 1;
@@ -420,22 +420,15 @@ void Recordset::insertPending() {
 
 void Recordset::updatePending() {
   const KeysetPlan& plan = *statement_->keyset;
-  std::string assignments;
-  std::vector<SqlParam> values;
-  std::vector<int> nulls;
-  for (std::size_t i = 0; i < pending_.size(); ++i) {
-    if (!pending_[i]) continue;
-    if (!assignments.empty()) assignments += ",";
-    assignments += bracketed(names_[i]) + "=?";
-    if (!pending_[i]->stored) nulls.push_back(static_cast<int>(values.size()) + 1);
-    values.push_back(pending_[i]->stored.value_or(SqlParam{}));
-  }
-  if (assignments.empty()) return;
-  std::string sql = "UPDATE " + plan.tableSql + " SET " + assignments + " WHERE rowid=?";
+  const std::vector<int> changed = changedFields();
+  if (changed.empty()) return;
+  std::string sql = "UPDATE " + plan.tableSql + " SET ";
+  for (int i : changed) sql += (i == changed.front() ? "" : ",") + bracketed(names_[i]) + "=?";
+  sql += " WHERE rowid=?";
   Statement change = session_->prepare(sql, u"Update on " + plan.table);
-  change.bind(values);
-  for (int index : nulls) sqlite3_bind_null(change.get(), index);
-  change.bindKey(static_cast<int>(values.size()) + 1, keys_[position_]);
+  int index = 1;
+  for (int i : changed) change.bindStored(index++, pending_[i]->stored);
+  change.bindKey(index, keys_[position_]);
   change.step();
 }
 

@@ -111,6 +111,7 @@ class Recordset : public Dispatch {
   };
 
   void requireOpen() const;
+  void requireClosed() const;
   void requireCurrent() const;
   void requireUpdatable() const;
   void requireColumnIndex(int i) const;
@@ -125,6 +126,7 @@ class Recordset : public Dispatch {
   void fetchWindow();
   void moveTo(int64_t position);
   void saveBeforeMove();
+  std::vector<int> changedFields() const;
   void insertPending();
   void updatePending();
   int64_t rowTotal() const;

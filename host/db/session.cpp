@@ -15,8 +15,6 @@ namespace vaxor::db {
 
 namespace {
 
-constexpr int32_t kAlreadyOpen = 3705;  // Operation is not allowed when the object is open.
-
 int busyMilliseconds(int32_t seconds) {
   // A timeout of 0 waits for as long as it takes, as the legacy providers read it.
   if (seconds <= 0 || seconds > INT_MAX / 1000) return INT_MAX;
@@ -32,7 +30,7 @@ Session::~Session() {
 }
 
 void Session::open(const std::filesystem::path& file) {
-  if (db_) fail(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  if (db_) fail(kAlreadyOpen, std::u16string(kAlreadyOpenText));
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     fail(kOpenFailed, u"Could not find the database file '" + file.u16string() + u"'.");
@@ -96,7 +94,7 @@ std::shared_ptr<const RewrittenSql> Session::rewrite(std::u16string_view legacy)
     record(e.number(), e.description());
     throw;
   }
-  rewritten_.put(legacy, result);
+  if (result->tablesKnown) rewritten_.put(legacy, result);
   return result;
 }
 
@@ -161,6 +159,11 @@ const Session::TableLayout& Session::layout(std::u16string_view table) {
       };
       found.columns.emplace(asciiLower(fromUtf8(text(0))), columnKindOfDeclaredType(text(1)));
     }
+  }
+  // A missing table is looked up again next time: another process may create it meanwhile.
+  if (found.columns.empty()) {
+    missing_ = std::move(found);
+    return missing_;
   }
   return layouts_.emplace(std::move(key), std::move(found)).first->second;
 }

@@ -118,6 +118,9 @@ class Rewriter {
     }
     if (!parens_.empty()) fail(u"unbalanced parentheses");
     if (!levels_.empty()) finishOutermost(levels_.front());
+    for (const auto& table : scan_.tables()) {
+      if (!schema_.isTable(table.name)) result_.tablesKnown = false;
+    }
     result_.sql = std::move(out_);
     return std::move(result_);
   }

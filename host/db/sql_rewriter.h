@@ -48,6 +48,9 @@ struct RewrittenSql {
   std::string sql;  // UTF-8, "?" for each parameter
   std::vector<SqlParam> params;
   std::optional<KeysetPlan> keyset;
+  // Every table the statement names exists. A form made while one was missing may lack what the
+  // table's layout decides (the order of its flags), so it is not kept for later runs.
+  bool tablesKnown = true;
 };
 
 // The engine form of one legacy statement. ScriptError (err::DbError) with the reason and the

@@ -73,6 +73,14 @@ void Statement::bindNull(int index) {
   sqlite3_bind_null(stmt_.get(), index);
 }
 
+void Statement::bindStored(int index, const std::optional<SqlParam>& value) {
+  if (value) {
+    bind({&*value, 1}, index);
+  } else {
+    bindNull(index);
+  }
+}
+
 bool Statement::step() {
   const int rc = sqlite3_step(stmt_.get());
   if (rc == SQLITE_ROW) return true;

@@ -176,6 +176,19 @@ TEST_F(DbTest, TheClockIsReadAtEveryRunOfAStatement) {
       "1,3,6");
 }
 
+// A statement that failed for want of its table is rewritten again once the table exists, so
+// that the order of its flags follows the table's layout.
+TEST_F(DbTest, AStatementSeenBeforeItsTableExistedIsRewrittenAgain) {
+  const std::u16string sql = u"select id from Later order by Flag, id";
+  EXPECT_EQ(failure(sql, F).number(), err::DbError);
+  Connection other;
+  other.setSiteFolder(folder_.path());
+  other.open(u"Driver=SQLite;Database=site.db");
+  other.execute(u"create table Later (id integer primary key, Flag boolean)");
+  other.execute(u"insert into Later (id, Flag) values (1, 0), (2, 1)");
+  EXPECT_EQ(show(column(sql, F)), "2,1");
+}
+
 TEST_F(DbTest, WritesInLegacyDateFormsAreStoredAsIsoText) {
   int32_t affected = 0;
   conn_->setDialect(F);
