@@ -1,12 +1,16 @@
 #include "app/objects.h"
 
+#include "ftp/register.h"
 #include "host/objects/dictionary.h"
+#include "host/regexp/regexp_object.h"
 
 namespace vaxor {
 
 void registerAllObjects(ObjectFactory& factory) {
   factory.add(u"Scripting.Dictionary",
               [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
+  registerRegExp(factory);
+  registerFtpObjects(factory);
 }
 
 }  // namespace vaxor
