@@ -158,7 +158,7 @@ json runCall(const json& call, LocalPage& page, PageObjects& objects, bool& ende
   } catch (const PageEnded&) {
     ended = true;
   } catch (const std::exception& e) {
-    account["error"] = errorJson(kMapPathError, fromUtf8(e.what()));
+    account["error"] = errorJson(err::HostFailure, fromUtf8(e.what()));
   }
   for (const auto& a : args) account["args"].push_back(variantToJson(a));
   return account;

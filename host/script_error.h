@@ -29,6 +29,7 @@ inline constexpr int32_t WrongArgCount = 450;      // Wrong number of arguments 
 inline constexpr int32_t KeyExists = 457;          // This key is already associated with an element of this collection
 inline constexpr int32_t RegexSyntax = 5017;       // Syntax error in regular expression
 inline constexpr int32_t PassThrough = -19691969;  // raised after a routine showed its own message
+inline constexpr int32_t HostFailure = -2147467259;  // the host's unspecified failure (E_FAIL)
 inline constexpr int32_t DbError = -2147217900;    // the provider's error for a failing statement
 inline constexpr int32_t NoCurrentRecord = 3021;   // Either BOF or EOF is True ...
 inline constexpr int32_t ItemNotFound = 3265;      // Item cannot be found in the collection ...

@@ -11,8 +11,8 @@
 
 namespace vaxor {
 
-// The number of a path that MapPath refuses (the host's E_FAIL).
-inline constexpr int32_t kMapPathError = -2147467259;
+// The number of a path that MapPath refuses.
+inline constexpr int32_t kMapPathError = err::HostFailure;
 
 class Server : public Dispatch {
  public:
