@@ -75,6 +75,15 @@ db::Connection& Frame::collector() const {
   return *collector_;
 }
 
+std::shared_ptr<db::Connection> Frame::newConnection() const {
+  auto connection = std::make_shared<db::Connection>();
+  if (context_) {
+    connection->setSiteFolder(context_->siteFolder);
+    if (context_->clock) connection->setClock(context_->clock);
+  }
+  return connection;
+}
+
 void Frame::dbconnbegin(bool reloadOnly) {
   if (reloadOnly) {
     guard(u"zlotManadminclass.dbconnbegin", [&] {
@@ -86,14 +95,12 @@ void Frame::dbconnbegin(bool reloadOnly) {
   if (site_) return;
   try {
     siteConnStr_ = rt::text(session().get(u"connstr"));
-    std::filesystem::path folder = context_ ? context_->siteFolder : std::filesystem::path();
-    std::shared_ptr<const Clock> clockPtr = context_ ? context_->clock : nullptr;
-    site_ = std::make_shared<db::Connection>(folder, clockPtr);
-    quietly([&] { site_->Open(siteConnStr_); });
+    site_ = newConnection();
+    quietly([&] { site_->open(siteConnStr_); });
     quietly([&] {
       collectorConnStr_ = rt::text(session().get(u"cinfoconnstr"));
-      collector_ = std::make_shared<db::Connection>(folder, clockPtr);
-      collector_->Open(collectorConnStr_);
+      collector_ = newConnection();
+      collector_->open(collectorConnStr_);
     });
     quietly([&] { readConfig(true); });
     quietly([&] { clearFtpSession(); });
@@ -108,7 +115,7 @@ void Frame::dbconnbegin(bool reloadOnly) {
 // held; otherwise the first failure ends the reading.
 void Frame::readConfig(bool skipFailures) {
   db::Recordset rs;
-  rs.Open(u"select * from Config", site(), 1, 1);
+  rs.open(u"select * from Config", site(), db::kCursorKeyset, db::kLockReadOnly);
   auto read = [&](std::u16string_view column, Variant& into, bool asText = false) {
     auto take = [&] {
       Variant v = rs.field(column);
@@ -134,7 +141,7 @@ void Frame::readConfig(bool skipFailures) {
   read(u"userFTP", props.userFTP);
   read(u"passFTP", props.passFTP);
   read(u"portFTP", props.portFTP);
-  rs.Close();
+  rs.close();
   site_->setDialect(config.serverDialect() ? db::SqlDialect::Server
                                            : db::SqlDialect::FileDatabase);
 }
@@ -148,9 +155,9 @@ void Frame::clearFtpSession() {
 
 void Frame::dbconnend() {
   try {
-    site().Close();
+    site().close();
     site_.reset();
-    collector().Close();
+    collector().close();
     collector_.reset();
   } catch (const ScriptError& e) {
     if (e.number() != err::PassThrough) report(e, u"zlotManadminclass.dbconnend");

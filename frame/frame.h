@@ -94,6 +94,7 @@ class Frame {
 
  private:
   void readConfig(bool skipFailures);
+  std::shared_ptr<db::Connection> newConnection() const;
   void clearFtpSession();
 
   ScriptingContext* context_ = nullptr;

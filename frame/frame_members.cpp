@@ -1,5 +1,6 @@
 #include "frame/file_log.h"
 #include "frame/members.h"
+#include "frame/parts.h"
 #include "host/runtime.h"
 
 namespace vaxor {
@@ -48,6 +49,20 @@ void addFrameMembers(ComponentMembers& table) {
         std::u16string info = a.has(0) ? rt::text(a[0]) : std::u16string();
         int32_t eventId = a.has(1) ? rt::CLng(a[1]) : 0;
         appendFileLog(z.frame(), info, eventId);
+        return Variant();
+      })
+      .method(u"Zolt_SunClassID",
+              [](Zolcode4& z, Args& a) {
+                z.parts().classTree.Zolt_SunClassID(a.ref(0), a[1]);
+                return Variant();
+              })
+      .method(u"Zolt_ecSunClassid",
+              [](Zolcode4& z, Args& a) {
+                z.parts().classTree.Zolt_ecSunClassid(a.ref(0), a[1]);
+                return Variant();
+              })
+      .method(u"Zolt_PrevClassID", [](Zolcode4& z, Args& a) {
+        z.parts().classTree.Zolt_PrevClassID(a[0]);
         return Variant();
       });
 
