@@ -1,0 +1,116 @@
+#include "host/db/like_pattern.h"
+
+#include <algorithm>
+
+namespace vaxor::db {
+
+char16_t foldCase(char16_t c) {
+  auto shift = [c](int by) { return static_cast<char16_t>(c + by); };
+  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? shift(32) : c;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return shift(32);  // Latin-1
+  if (c >= 0x100 && c <= 0x17F) {                             // Latin Extended-A
+    if (c == 0x178) return 0xFF;
+    if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
+    const bool evenIsUpper = (c < 0x138) || (c >= 0x14A && c < 0x178);
+    const bool upper = evenIsUpper ? (c % 2 == 0) : (c % 2 == 1);
+    return upper ? shift(1) : c;
+  }
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return shift(32);  // Greek
+  if (c == 0x386) return 0x3AC;
+  if (c >= 0x388 && c <= 0x38A) return shift(37);
+  if (c == 0x38C) return 0x3CC;
+  if (c == 0x38E || c == 0x38F) return shift(63);
+  if (c >= 0x410 && c <= 0x42F) return shift(32);  // Cyrillic
+  if (c >= 0x400 && c <= 0x40F) return shift(80);
+  if (c >= 0xFF21 && c <= 0xFF3A) return shift(32);  // full-width Latin
+  return c;
+}
+
+LikePattern::LikePattern(std::u16string_view p) {
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const char16_t c = p[i];
+    if (c == u'%') {
+      if (elements_.empty() || elements_.back().kind != Kind::AnyRun) {
+        elements_.push_back({Kind::AnyRun, 0});
+      }
+      continue;
+    }
+    if (c == u'_') {
+      elements_.push_back({Kind::AnyOne, 0});
+      continue;
+    }
+    if (c == u'[') {
+      std::size_t k = i + 1;
+      CharSet set;
+      if (k < p.size() && p[k] == u'^') {
+        set.negated = true;
+        ++k;
+      }
+      const std::size_t first = k;
+      // A "]" right at the start is a member, not the end.
+      std::size_t close = p.find(u']', k < p.size() && p[k] == u']' ? k + 1 : k);
+      if (close != std::u16string_view::npos) {
+        for (k = first; k < close; ++k) {
+          char16_t lo = p[k], hi = p[k];
+          if (k + 2 < close && p[k + 1] == u'-') {
+            hi = p[k + 2];
+            k += 2;
+          }
+          set.ranges.emplace_back(lo, hi);
+          set.ranges.emplace_back(foldCase(lo), foldCase(hi));
+        }
+        elements_.push_back({Kind::Set, 0, static_cast<unsigned>(sets_.size())});
+        sets_.push_back(std::move(set));
+        i = close;
+        continue;
+      }
+    }
+    elements_.push_back({Kind::Literal, foldCase(c)});
+  }
+}
+
+bool LikePattern::matchesOne(const Element& e, char16_t c) const {
+  switch (e.kind) {
+    case Kind::Literal:
+      return foldCase(c) == e.ch;
+    case Kind::AnyOne:
+      return true;
+    case Kind::Set: {
+      const CharSet& set = sets_[e.set];
+      const char16_t folded = foldCase(c);
+      const bool in = std::any_of(set.ranges.begin(), set.ranges.end(), [&](const auto& r) {
+        return (c >= r.first && c <= r.second) || (folded >= r.first && folded <= r.second);
+      });
+      return in != set.negated;
+    }
+    case Kind::AnyRun:
+      break;
+  }
+  return false;
+}
+
+// Greedy matching that backs up to the last "%" on a mismatch: every element but "%" takes
+// exactly one character, so the last "%" is the only choice worth revisiting.
+bool LikePattern::matches(std::u16string_view text) const {
+  const std::size_t m = elements_.size();
+  std::size_t p = 0, s = 0;
+  std::size_t runAt = m, runFrom = 0;
+  while (s < text.size()) {
+    if (p < m && elements_[p].kind == Kind::AnyRun) {
+      runAt = p++;
+      runFrom = s;
+    } else if (p < m && matchesOne(elements_[p], text[s])) {
+      ++p;
+      ++s;
+    } else if (runAt != m) {
+      p = runAt + 1;
+      s = ++runFrom;
+    } else {
+      return false;
+    }
+  }
+  while (p < m && elements_[p].kind == Kind::AnyRun) ++p;
+  return p == m;
+}
+
+}  // namespace vaxor::db

@@ -1,0 +1,38 @@
+#pragma once
+// LIKE as the legacy engines matched it: "%" any run, "_" any one character, "[abc]", "[a-z]" and
+// "[^abc]" character sets, letters compared ignoring case (Latin, Greek, Cyrillic and full-width
+// letters, not only ASCII). A "[" without its "]" is an ordinary character, so "[%]", "[_]" and
+// "[[]" stand for the characters themselves.
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vaxor::db {
+
+class LikePattern {
+ public:
+  explicit LikePattern(std::u16string_view pattern);
+  bool matches(std::u16string_view text) const;
+
+ private:
+  enum class Kind : unsigned char { Literal, AnyOne, AnyRun, Set };
+  struct Element {
+    Kind kind;
+    char16_t ch;       // Literal, folded
+    unsigned set = 0;  // Set: index into sets_
+  };
+  struct CharSet {
+    bool negated = false;
+    std::vector<std::pair<char16_t, char16_t>> ranges;  // as written and folded
+  };
+  bool matchesOne(const Element& e, char16_t c) const;
+
+  std::vector<Element> elements_;
+  std::vector<CharSet> sets_;
+};
+
+// The character that `c` compares as when letter case is ignored.
+char16_t foldCase(char16_t c);
+
+}  // namespace vaxor::db

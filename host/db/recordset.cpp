@@ -1,0 +1,442 @@
+#include "host/db/recordset.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "host/db/connection.h"
+#include "host/db/field_value.h"
+#include "host/db/sql_error.h"
+#include "host/encoding.h"
+#include "host/runtime.h"
+#include "host/script_error.h"
+
+namespace vaxor::db {
+
+namespace {
+constexpr int32_t kAlreadyOpen = 3705;
+constexpr int32_t kInvalidArgument = 3001;
+const Variant kNullValue{Null{}};
+}  // namespace
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+
+bool Recordset::isOpen() const {
+  return open_ && session_ && session_->generation() == generation_;
+}
+
+void Recordset::requireOpen() const {
+  if (!isOpen()) throw ScriptError(err::ObjectClosed);
+}
+
+void Recordset::requireCurrent() const {
+  requireOpen();
+  if (edit_ == Edit::Adding) return;
+  if (bof() || eof()) throw ScriptError(err::NoCurrentRecord);
+}
+
+void Recordset::requireColumnIndex(int i) const {
+  requireOpen();
+  if (i < 0 || i >= static_cast<int>(names_.size())) throw ScriptError(err::ItemNotFound);
+}
+
+void Recordset::requireUpdatable() const {
+  requireOpen();
+  if (lockType_ == kLockReadOnly || !keyset_) {
+    throw ScriptError(kNotUpdatable,
+                      u"Current Recordset does not support updating: " +
+                          std::u16string(lockType_ == kLockReadOnly
+                                             ? u"it was opened read-only (lock type 1)."
+                                             : u"only a record set over one table can be."));
+  }
+}
+
+void Recordset::setCursorType(int32_t type) {
+  if (isOpen()) throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  cursorType_ = type;
+}
+
+void Recordset::setLockType(int32_t type) {
+  if (isOpen()) throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  lockType_ = type;
+}
+
+void Recordset::setActiveConnection(std::shared_ptr<Connection> connection) {
+  if (isOpen()) throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  connection_ = std::move(connection);
+}
+
+void Recordset::reset() {
+  open_ = false;
+  statement_.reset();
+  names_.clear();
+  kinds_.clear();
+  byName_.clear();
+  keyset_ = false;
+  keys_.clear();
+  rowStatement_.reset();
+  rows_.reset(0);
+  fetched_ = -1;
+  position_ = 0;
+  values_.clear();
+  valueStamps_.clear();
+  edit_ = Edit::None;
+  pending_.clear();
+}
+
+void Recordset::open(std::u16string_view statement, Connection& connection, int32_t cursorType,
+                     int32_t lockType) {
+  if (isOpen()) throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  connection_ = std::dynamic_pointer_cast<Connection>(connection.weak_from_this().lock());
+  open(statement, connection.session(), cursorType, lockType);
+}
+
+void Recordset::open(std::u16string_view statement, const std::shared_ptr<Session>& session,
+                     int32_t cursorType, int32_t lockType) {
+  if (isOpen()) throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  if (!session->isOpen()) throw ScriptError(err::ObjectClosed);
+  reset();
+  session_ = session;
+  generation_ = session->generation();
+  cursorType_ = cursorType;
+  lockType_ = lockType;
+  source_ = statement;
+  statement_ = session->rewrite(statement);
+  if (statement_->kind != StatementKind::Select) {
+    // As with the legacy providers, a statement without rows runs and leaves the set closed.
+    session->run(*statement_, statement);
+    return;
+  }
+  if (statement_->keyset) {
+    loadKeyset(*statement_->keyset);
+  } else {
+    loadSnapshot(*statement_);
+  }
+  values_.assign(names_.size(), Variant());
+  valueStamps_.assign(names_.size(), 0);
+  ++stamp_;
+  open_ = true;
+}
+
+void Recordset::readLayout(sqlite3_stmt* stmt) {
+  const int columns = sqlite3_column_count(stmt);
+  for (int i = 0; i < columns; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    const char* declared = sqlite3_column_decltype(stmt, i);
+    names_.push_back(fromUtf8(name ? name : ""));
+    kinds_.push_back(columnKindOfDeclaredType(declared ? declared : ""));
+    byName_.emplace(asciiLower(names_.back()), i);
+  }
+  rows_.reset(columns);
+}
+
+void Recordset::loadKeyset(const KeysetPlan& plan) {
+  {
+    Statement keys = session_->prepare(plan.keysSql, source_);
+    keys.bind(plan.keysParams);
+    while (keys.step()) keys_.push_back(sqlite3_column_int64(keys.get(), 0));
+  }
+  rowStatement_.emplace(session_->prepare(plan.rowSql, source_));
+  rowStatement_->bind(plan.rowParams);
+  readLayout(rowStatement_->get());
+  keyset_ = true;
+}
+
+void Recordset::loadSnapshot(const RewrittenSql& statement) {
+  Statement stmt = session_->prepare(statement.sql, source_);
+  stmt.bind(statement.params);
+  readLayout(stmt.get());
+  while (stmt.step()) rows_.append(stmt.get());
+}
+
+int64_t Recordset::rowTotal() const {
+  return keyset_ ? static_cast<int64_t>(keys_.size()) : static_cast<int64_t>(rows_.rows());
+}
+
+bool Recordset::bof() const {
+  requireOpen();
+  return rowTotal() == 0 || position_ < 0;
+}
+
+bool Recordset::eof() const {
+  requireOpen();
+  return rowTotal() == 0 || position_ >= rowTotal();
+}
+
+int64_t Recordset::recordCount() const {
+  requireOpen();
+  return rowTotal();
+}
+
+void Recordset::moveTo(int64_t position) {
+  position_ = std::clamp<int64_t>(position, -1, rowTotal());
+  ++stamp_;
+}
+
+void Recordset::saveBeforeMove() {
+  requireOpen();
+  if (edit_ != Edit::None) update();
+}
+
+void Recordset::moveFirst() {
+  saveBeforeMove();
+  moveTo(0);
+}
+
+void Recordset::moveLast() {
+  saveBeforeMove();
+  moveTo(rowTotal() - 1);
+}
+
+void Recordset::moveNext() {
+  saveBeforeMove();
+  if (eof()) throw ScriptError(err::NoCurrentRecord);
+  moveTo(position_ + 1);
+}
+
+void Recordset::movePrevious() {
+  saveBeforeMove();
+  if (bof()) throw ScriptError(err::NoCurrentRecord);
+  moveTo(position_ - 1);
+}
+
+void Recordset::move(int64_t n) {
+  saveBeforeMove();
+  if ((n >= 0 && eof()) || (n <= 0 && bof())) throw ScriptError(err::NoCurrentRecord);
+  moveTo(position_ + n);
+}
+
+int64_t Recordset::absolutePosition() const {
+  if (bof()) return -2;
+  if (eof()) return -3;
+  return position_ + 1;
+}
+
+void Recordset::setAbsolutePosition(int64_t position) {
+  saveBeforeMove();
+  if (position < 1 || position > rowTotal()) {
+    throw ScriptError(kInvalidArgument, u"AbsolutePosition " + rt::formatNumber(static_cast<double>(position)) +
+                                             u" is outside the record set.");
+  }
+  moveTo(position - 1);
+}
+
+Variant Recordset::bookmark() const {
+  requireCurrent();
+  return Variant(static_cast<double>(position_ + 1));
+}
+
+void Recordset::setBookmark(const Variant& bookmark) {
+  double value = rt::CDbl(bookmark);
+  saveBeforeMove();
+  if (value < 1 || value > static_cast<double>(rowTotal()) || value != static_cast<int64_t>(value)) {
+    throw ScriptError(kInvalidArgument, u"The bookmark is not one of this record set.");
+  }
+  moveTo(static_cast<int64_t>(value) - 1);
+}
+
+int Recordset::fieldCount() const {
+  requireOpen();
+  return static_cast<int>(names_.size());
+}
+
+const std::u16string& Recordset::fieldName(int i) const {
+  requireColumnIndex(i);
+  return names_[i];
+}
+
+ColumnKind Recordset::fieldKind(int i) const {
+  requireColumnIndex(i);
+  return kinds_[i];
+}
+
+int Recordset::columnIndex(std::u16string_view name) const {
+  requireOpen();
+  auto it = byName_.find(asciiLower(name));
+  return it == byName_.end() ? -1 : it->second;
+}
+
+int Recordset::requireColumn(std::u16string_view name) const {
+  int i = columnIndex(name);
+  if (i < 0) {
+    throw ScriptError(err::ItemNotFound, standardDescription(err::ItemNotFound) + u" (field '" +
+                                             std::u16string(name) + u"')");
+  }
+  return i;
+}
+
+void Recordset::fetchCurrent() {
+  if (!keyset_ || fetched_ == position_) return;
+  rows_.reset(static_cast<int>(names_.size()));
+  rowStatement_->bindKey(static_cast<int>(statement_->keyset->rowParams.size()) + 1,
+                         keys_[position_]);
+  const bool found = rowStatement_->step();
+  if (found) rows_.append(rowStatement_->get());
+  rowStatement_->reset();
+  if (!found) throw ScriptError(err::NoCurrentRecord);  // deleted since the set was opened
+  fetched_ = position_;
+}
+
+const Variant& Recordset::field(int i) {
+  requireColumnIndex(i);
+  if (edit_ != Edit::None && pending_[i]) return pending_[i]->asRead;
+  if (edit_ == Edit::Adding) return kNullValue;
+  requireCurrent();
+  if (valueStamps_[i] != stamp_) {
+    fetchCurrent();
+    rows_.read(keyset_ ? 0 : static_cast<std::size_t>(position_), i, kinds_[i], values_[i]);
+    valueStamps_[i] = stamp_;
+  }
+  return values_[i];
+}
+
+void Recordset::setField(int i, const Variant& value) {
+  requireColumnIndex(i);
+  requireUpdatable();
+  const ColumnKind kind = session_->columnKind(statement_->keyset->table, names_[i]);
+  if (kind == ColumnKind::Missing) {
+    throw ScriptError(kNotUpdatable, u"Field '" + names_[i] + u"' is not a column of table '" +
+                                         statement_->keyset->table + u"' and cannot be updated.");
+  }
+  if (edit_ == Edit::None) {
+    requireCurrent();
+    edit_ = Edit::Changing;
+    pending_.assign(names_.size(), std::nullopt);
+  }
+  auto stored = storedFieldValue(value, kind, names_[i]);
+  Variant asRead = storedValueAsRead(stored, kind);
+  pending_[i] = PendingValue{std::move(stored), std::move(asRead)};
+}
+
+void Recordset::addNew() {
+  requireUpdatable();
+  if (edit_ != Edit::None) update();
+  edit_ = Edit::Adding;
+  pending_.assign(names_.size(), std::nullopt);
+  ++stamp_;
+}
+
+void Recordset::cancelUpdate() {
+  requireOpen();
+  edit_ = Edit::None;
+  pending_.clear();
+  ++stamp_;
+}
+
+namespace {
+std::string bracketed(std::u16string_view name) { return "[" + toUtf8(name) + "]"; }
+}  // namespace
+
+void Recordset::insertPending() {
+  const KeysetPlan& plan = *statement_->keyset;
+  std::string columns, marks;
+  std::vector<SqlParam> values;
+  std::vector<int> nulls;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    if (!pending_[i]) continue;
+    if (!columns.empty()) {
+      columns += ",";
+      marks += ",";
+    }
+    columns += bracketed(names_[i]);
+    marks += "?";
+    if (!pending_[i]->stored) nulls.push_back(static_cast<int>(values.size()) + 1);
+    values.push_back(pending_[i]->stored.value_or(SqlParam{}));
+  }
+  std::string sql = "INSERT INTO " + plan.tableSql +
+                    (columns.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")");
+  Statement insert = session_->prepare(sql, u"AddNew on " + plan.table);
+  insert.bind(values);
+  for (int index : nulls) sqlite3_bind_null(insert.get(), index);
+  insert.step();
+  keys_.push_back(sqlite3_last_insert_rowid(session_->handle()));
+  position_ = rowTotal() - 1;
+}
+
+void Recordset::updatePending() {
+  const KeysetPlan& plan = *statement_->keyset;
+  std::string assignments;
+  std::vector<SqlParam> values;
+  std::vector<int> nulls;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    if (!pending_[i]) continue;
+    if (!assignments.empty()) assignments += ",";
+    assignments += bracketed(names_[i]) + "=?";
+    if (!pending_[i]->stored) nulls.push_back(static_cast<int>(values.size()) + 1);
+    values.push_back(pending_[i]->stored.value_or(SqlParam{}));
+  }
+  if (assignments.empty()) return;
+  std::string sql = "UPDATE " + plan.tableSql + " SET " + assignments + " WHERE rowid=?";
+  Statement change = session_->prepare(sql, u"Update on " + plan.table);
+  change.bind(values);
+  for (int index : nulls) sqlite3_bind_null(change.get(), index);
+  change.bindKey(static_cast<int>(values.size()) + 1, keys_[position_]);
+  change.step();
+}
+
+void Recordset::update() {
+  requireOpen();
+  if (edit_ == Edit::None) return;
+  if (edit_ == Edit::Adding) {
+    insertPending();
+  } else {
+    updatePending();
+  }
+  edit_ = Edit::None;
+  pending_.clear();
+  fetched_ = -1;
+  ++stamp_;
+}
+
+Array Recordset::getRows(int64_t rows, std::span<const int> columns) {
+  saveBeforeMove();
+  requireCurrent();
+  std::vector<int> picked(columns.begin(), columns.end());
+  if (picked.empty()) {
+    for (int i = 0; i < fieldCount(); ++i) picked.push_back(i);
+  }
+  for (int i : picked) requireColumnIndex(i);
+  const int64_t left = rowTotal() - position_;
+  const int64_t count = rows < 0 ? left : std::min(rows, left);
+  Array out;
+  out.dims = {picked.size(), static_cast<std::size_t>(count)};
+  out.items.reserve(picked.size() * count);
+  for (int64_t r = 0; r < count; ++r) {
+    for (int i : picked) out.items.push_back(field(i));
+    moveTo(position_ + 1);
+  }
+  return out;
+}
+
+std::u16string Recordset::getString(int64_t rows, std::u16string_view columnDelimiter,
+                                    std::u16string_view rowDelimiter,
+                                    std::u16string_view nullText) {
+  saveBeforeMove();
+  requireCurrent();
+  const int64_t left = rowTotal() - position_;
+  const int64_t count = rows < 0 ? left : std::min(rows, left);
+  std::u16string out;
+  for (int64_t r = 0; r < count; ++r) {
+    for (int i = 0; i < fieldCount(); ++i) {
+      if (i > 0) out += columnDelimiter;
+      const Variant& v = field(i);
+      out += v.isNull() ? std::u16string(nullText) : rt::CStr(v);
+    }
+    out += rowDelimiter;
+    moveTo(position_ + 1);
+  }
+  return out;
+}
+
+void Recordset::close() {
+  requireOpen();
+  if (edit_ != Edit::None) {
+    throw ScriptError(kNotAllowedInContext,
+                      u"Operation is not allowed in this context: the record set has changes "
+                      u"that were neither saved with Update nor dropped with CancelUpdate.");
+  }
+  reset();
+}
+
+}  // namespace vaxor::db

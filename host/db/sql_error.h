@@ -1,0 +1,22 @@
+#pragma once
+// Failures of statements: the legacy provider's error number with the engine's (or the
+// rewriter's) message followed by the statement, so that a report shows what ran.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vaxor::db {
+
+// Opening a database that is missing or unreadable: the provider's "unspecified error".
+inline constexpr int32_t kOpenFailed = -2147467259;
+// Assigning a field of a record set that cannot be updated.
+inline constexpr int32_t kNotUpdatable = 3251;
+// An operation the object's state does not allow (closing with a pending edit, for instance).
+inline constexpr int32_t kNotAllowedInContext = 3219;
+
+// ScriptError(err::DbError, message + " (SQL: " + statement + ")").
+[[noreturn]] void throwSqlError(std::u16string_view message, std::u16string_view statement);
+[[noreturn]] void throwSqlError(std::string_view utf8Message, std::u16string_view statement);
+
+}  // namespace vaxor::db

@@ -1,0 +1,2 @@
+-- The member database ([User], [UserPageCon], modelcode, [ModelClass]) comes with the member
+-- centre and the portal.
