@@ -1,5 +1,7 @@
 #include "app/objects.h"
 
+#include "frame/zolcode4.h"
+#include "host/db/register.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
 
@@ -9,6 +11,8 @@ void registerAllObjects(ObjectFactory& factory) {
   factory.add(u"Scripting.Dictionary",
               [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
   registerRegExp(factory);
+  db::registerDatabaseObjects(factory);
+  factory.add(u"vaxor.zolcode4", [](ScriptingContext&) { return std::make_shared<Zolcode4>(); });
 }
 
 }  // namespace vaxor

@@ -40,9 +40,12 @@ void ClassTree::Zolt_SunClassID(Variant& sunid, const Variant& CurrentID) {
   frame_.guard(kLabel, [&] {
     std::u16string current = rt::text(CurrentID);
     if (current.find(u',') != std::u16string::npos) {
-      std::u16string collected;
-      for (const auto& element : rt::Split(withoutBlanks(current), u",")) {
+      auto elements = rt::Split(withoutBlanks(current), u",");
+      for (const auto& element : elements) {
         if (!element.empty()) db::sqlInteger(Variant(element));
+      }
+      std::u16string collected;
+      for (const auto& element : elements) {
         sunid = Variant(rt::Trim(element));
         appendChildren(sunid, element, u"articleclass");
         collected = rt::text(sunid) + u"," + collected;
