@@ -1,6 +1,8 @@
 #include "app/objects.h"
 
+#include "frame/zolcode4.h"
 #include "ftp/register.h"
+#include "host/db/register.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
 
@@ -11,6 +13,8 @@ void registerAllObjects(ObjectFactory& factory) {
               [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
   registerRegExp(factory);
   registerFtpObjects(factory);
+  db::registerDatabaseObjects(factory);
+  factory.add(u"vaxor.zolcode4", [](ScriptingContext&) { return std::make_shared<Zolcode4>(); });
 }
 
 }  // namespace vaxor

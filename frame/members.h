@@ -1,0 +1,10 @@
+#pragma once
+// Each subsystem adds its public methods to the component's member table.
+
+#include "frame/zolcode4.h"
+
+namespace vaxor {
+
+void addFrameMembers(ComponentMembers& table);
+
+}  // namespace vaxor

@@ -1,0 +1,16 @@
+#pragma once
+// The subsystem objects of one component object, made in the order of their dependencies. Only
+// the facade and the member tables include this.
+
+#include "frame/class_tree.h"
+#include "frame/zolcode4.h"
+
+namespace vaxor {
+
+struct Zolcode4::Parts {
+  explicit Parts(Frame& frame) : frame(frame), classTree(frame) {}
+  Frame& frame;
+  ClassTree classTree;
+};
+
+}  // namespace vaxor

@@ -1,0 +1,32 @@
+#include "frame/zolcode4.h"
+
+#include "frame/members.h"
+#include "frame/parts.h"
+
+namespace vaxor {
+namespace {
+
+ComponentMembers buildTable() {
+  ComponentMembers table;
+  addFrameMembers(table);
+  return table;
+}
+
+}  // namespace
+
+Zolcode4::Zolcode4() = default;
+Zolcode4::~Zolcode4() = default;
+
+void Zolcode4::OnStartPage(ScriptingContext& context) { frame_.bind(context); }
+
+Zolcode4::Parts& Zolcode4::parts() {
+  if (!parts_) parts_ = std::make_unique<Parts>(frame_);
+  return *parts_;
+}
+
+Variant Zolcode4::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+  static const ComponentMembers table = buildTable();
+  return table.invoke(*this, name, kind, args);
+}
+
+}  // namespace vaxor
