@@ -20,10 +20,16 @@ class Connection;
 
 // The configuration values, each kept as the Config column gave it (text, number or null).
 struct SiteConfig {
-  Variant SysVer, HitsOfHot, SiteUrl, SiteName, SitePath, SaveUpFilesPath, CgiPath,
-      MakeArticleNum, MakeFileNameFormat;
+  Variant SysVer, HitsOfHot, SiteUrl, SiteName, SitePath, SaveUpFilesPath, CgiPath, MakeArticleNum,
+      MakeFileNameFormat;
   // A capital "B" in SysVer selects the database server's SQL form.
   bool serverDialect() const;
+};
+
+// The class whose page is being built, as the location path read it; menus and class blocks read
+// it back.
+struct CurrentClass {
+  Variant ClassName, RootID, ParentID, Depth, ParentPath, Child, LayoutID, LayoutPath;
 };
 
 // The page-visible properties that are not host objects.
@@ -91,6 +97,7 @@ class Frame {
   std::u16string pageBar;           // the last page navigation bar
   bool FoundErr = false;            // pending error state, shown by Zolt_WriteErrMsg
   std::u16string ErrMsg;
+  CurrentClass currentClass;  // set by the location path
 
  private:
   void readConfig(bool skipFailures);

@@ -6,5 +6,6 @@
 namespace vaxor {
 
 void addFrameMembers(ComponentMembers& table);
+void addFragmentMembers(ComponentMembers& table);
 
 }  // namespace vaxor

@@ -2,6 +2,7 @@
 // The subsystem objects of one component object, made in the order of their dependencies. Only
 // the facade and the member tables include this.
 
+#include "fragments/fragments.h"
 #include "frame/class_tree.h"
 #include "frame/zolcode4.h"
 
@@ -11,6 +12,7 @@ struct Zolcode4::Parts {
   explicit Parts(Frame& frame) : frame(frame), classTree(frame) {}
   Frame& frame;
   ClassTree classTree;
+  fragments::Fragments fragments{frame};
 };
 
 }  // namespace vaxor
