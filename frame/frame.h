@@ -20,8 +20,8 @@ class Connection;
 
 // The configuration values, each kept as the Config column gave it (text, number or null).
 struct SiteConfig {
-  Variant SysVer, HitsOfHot, SiteUrl, SiteName, SitePath, SaveUpFilesPath, CgiPath, MakeArticleNum,
-      MakeFileNameFormat;
+  Variant SysVer, HitsOfHot, SiteUrl, SiteName, SitePath, SaveUpFilesPath, CgiPath,
+      MakeArticleNum, MakeFileNameFormat;
   // A capital "B" in SysVer selects the database server's SQL form.
   bool serverDialect() const;
 };
@@ -97,7 +97,7 @@ class Frame {
   std::u16string pageBar;           // the last page navigation bar
   bool FoundErr = false;            // pending error state, shown by Zolt_WriteErrMsg
   std::u16string ErrMsg;
-  CurrentClass currentClass;  // set by the location path
+  CurrentClass currentClass;        // set by the location path
 
  private:
   void readConfig(bool skipFailures);
