@@ -63,14 +63,15 @@ void OptionLists::Zolt_ShowSpecial_Option(const Variant& ShowType, const Variant
 
 void OptionLists::Zolt_ShowLayout_Option(const Variant& LayoutType, const Variant& LayoutID) {
   frame_.guard(u"zolcode.zolt_showlayout_option", [&] {
+    const std::u16string layoutType = db::sqlIntegerText(LayoutType);
+    const auto selected = wholeNumber(LayoutID);
     Response& response = frame_.response();
     response.Write(u"<select name='LayoutID' id='LayoutID'>");
     response.Write(u"<option value=''>无捆绑模板</option>");
     db::Recordset rs;
-    rs.open(u"select * from Layout where LayoutType=" + db::sqlIntegerText(LayoutType) +
+    rs.open(u"select * from Layout where LayoutType=" + layoutType +
                 u" order by LayoutID,LayoutName asc",
             frame_.site(), db::kCursorKeyset, db::kLockReadOnly);
-    const auto selected = wholeNumber(LayoutID);
     const int idColumn = rs.requireColumn(u"LayoutID");
     const int nameColumn = rs.requireColumn(u"LayoutName");
     for (; !rs.eof(); rs.moveNext()) {
