@@ -6,5 +6,7 @@
 namespace vaxor {
 
 void addFrameMembers(ComponentMembers& table);
+void addTextHelperMembers(ComponentMembers& table);
+void addCleaningFilterMembers(ComponentMembers& table);
 
 }  // namespace vaxor
