@@ -1,5 +1,7 @@
 #include "frame/text_helpers.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,28 @@ namespace vaxor::text {
 namespace {
 
 constexpr std::size_t npos = std::u16string_view::npos;
+
+// The display widths of code page 936, one bit per code unit, taken once from charWidth: the
+// renderers cut every title they list, and a call into the code page's tables for each
+// character costs as much as all the rest of a cut.
+class DoubleWidthSet {
+ public:
+  DoubleWidthSet() {
+    for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+      if (charWidth(static_cast<char16_t>(unit)) == 2)
+        bits_[unit >> 6] |= uint64_t{1} << (unit & 63);
+    }
+  }
+  int width(char16_t c) const { return 1 + static_cast<int>((bits_[c >> 6] >> (c & 63)) & 1); }
+
+ private:
+  std::array<uint64_t, 1024> bits_{};
+};
+
+const DoubleWidthSet& widths() {
+  static const DoubleWidthSet set;
+  return set;
+}
 
 // Appends `s` with every character for which `replacementOf` gives a text replaced by that text
 // ("" drops the character). One pass: the replacements of each helper never contain a character
@@ -113,9 +137,10 @@ std::u16string encodeTitleEntities(std::u16string_view title) {
 }
 
 std::size_t cutPosition(std::u16string_view text, int64_t limit) {
+  const DoubleWidthSet& set = widths();
   int64_t total = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    total += charWidth(text[i]);
+    total += set.width(text[i]);
     if (total > limit) return i;
   }
   return npos;
@@ -159,10 +184,11 @@ std::u16string wrapTitleLines(std::u16string_view decoded, int32_t lineWidth) {
   if (lineWidth == 0) throw ScriptError(err::DivisionByZero);
   std::u16string out;
   out.reserve(decoded.size() + decoded.size() / 8 + 8);
+  const DoubleWidthSet& set = widths();
   int64_t total = 0;
   std::size_t lineStart = 0;
   for (std::size_t i = 0; i < decoded.size(); ++i) {
-    total += charWidth(decoded[i]);
+    total += set.width(decoded[i]);
     if (total % lineWidth != 0) continue;
     appendTitleEncoded(out, decoded.substr(lineStart, i + 1 - lineStart));
     out += u'\r';

@@ -19,7 +19,19 @@ constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
 
 // Null, Empty and "" are all "no text" where a helper tests `IsNull(str) Or str = ""`.
 bool isNullOrEmptyText(const Variant& v) {
-  return v.isNull() || rt::equals(v, Variant(u""));
+  if (v.isNull() || v.isEmpty()) return true;
+  if (v.isString()) return v.str().empty();
+  return rt::equals(v, Variant(u""));
+}
+
+// Decodes the title entities in the caller's variable, which then holds text. A title without
+// "&" is left as it is.
+const std::u16string& decodeInPlace(Variant& str) {
+  if (!str.isString()) str = Variant(rt::CStr(str));
+  if (str.str().find(u'&') != std::u16string::npos) {
+    str = Variant(text::decodeTitleEntities(str.str()));
+  }
+  return str.str();
 }
 
 // `strlen - Len(strout)` as the walk compares whole widths with it: only the integer part of
@@ -42,8 +54,7 @@ Variant TextHelpers::Zolf_gotTopic(Variant& str, const Variant& strlen, const Va
       result = Variant(u"");
       return;
     }
-    std::u16string decoded = text::decodeTitleEntities(rt::CStr(str));
-    str = Variant(decoded);
+    const std::u16string& decoded = decodeInPlace(str);
     std::u16string suffix;
     const int64_t limit = cutLimit(strlen, strout, suffix);
     result = Variant(text::cutAndEncodeTitle(decoded, limit, suffix));
@@ -73,13 +84,12 @@ Variant TextHelpers::Zolf_GotTopic_vaxor(Variant& str, const Variant& strlen) {
   Variant result(u"");
   frame_.guard(u"zolcode.zolf_gottopic_vaxor", [&] {
     if (isNullOrEmptyText(str)) return;
-    std::u16string decoded = text::decodeTitleEntities(rt::CStr(str));
-    str = Variant(decoded);
+    const std::u16string& decoded = decodeInPlace(str);
     if (strlen.isNull()) {
       // No width reaches a multiple of Null: the title stays one line.
       result = Variant(text::encodeTitleEntities(decoded));
     } else if (static_cast<double>(decoded.size()) < rt::CDbl(strlen)) {
-      result = Variant(std::move(decoded));
+      result = Variant(decoded);
     } else {
       result = Variant(text::wrapTitleLines(decoded, rt::CLng(strlen)));
     }
