@@ -9,6 +9,8 @@ namespace {
 ComponentMembers buildTable() {
   ComponentMembers table;
   addFrameMembers(table);
+  addTextHelperMembers(table);
+  addCleaningFilterMembers(table);
   addFragmentMembers(table);
   return table;
 }
