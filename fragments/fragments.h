@@ -3,6 +3,7 @@
 // neighbouring articles, search forms and option lists, message pages, class editors and friend
 // links. Publishers reach them through Zolcode4::Parts.
 
+#include "fragments/article_links.h"
 #include "fragments/class_editors.h"
 #include "fragments/friend_links.h"
 #include "fragments/location_path.h"
@@ -19,7 +20,8 @@ struct Fragments {
         friendLinks(frame),
         options(frame),
         search(frame, options),
-        path(frame, messages) {}
+        path(frame, messages),
+        articles(frame) {}
 
   MessagePages messages;
   ClassEditors editors;
@@ -27,6 +29,7 @@ struct Fragments {
   OptionLists options;
   SearchForms search;
   LocationPath path;
+  ArticleLinks articles;
 };
 
 }  // namespace vaxor::fragments

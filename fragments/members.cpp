@@ -29,6 +29,19 @@ void addFragmentMembers(ComponentMembers& table) {
                                                a[8]);
                 return Variant();
               })
+      .method(u"Zolt_ShowPrevArticle",
+              [](Zolcode4& z, Args& a) {
+                return of(z).articles.Zolt_ShowPrevArticle(a[0], a[1], a[2]);
+              })
+      .method(u"Zolt_ShowNextArticle",
+              [](Zolcode4& z, Args& a) {
+                return of(z).articles.Zolt_ShowNextArticle(a[0], a[1], a[2]);
+              })
+      .method(u"Zolt_Relation",
+              [](Zolcode4& z, Args& a) {
+                of(z).articles.Zolt_Relation(a.ref(0), a[1], a[2], a[3]);
+                return Variant();
+              })
       .method(u"Zolt_ShowSearch",
               [](Zolcode4& z, Args& a) {
                 of(z).search.Zolt_ShowSearch(a.ref(0), a[1], a.ref(2));
