@@ -109,6 +109,15 @@ TEST_F(LocationPathTest, SpecialPartLinksTheSpecial) {
   EXPECT_EQ(fragments.path.currentSpecial().LayoutName.str(), u"专题模板");
   EXPECT_EQ(fragments.path.pageTitle(), u" >> [专题]奥运");
   EXPECT_THROW(showPath(Variant(3), u"0", Variant(8)), ScriptError);
+  EXPECT_NE(site.takeResponse().find(u"<li>找不到指定的栏目</li>"), std::u16string::npos);
+
+  // A special closed even to the strongest viewer ends the request without an error page.
+  site.sql("UPDATE Special SET BrowsePurview=-1 WHERE SpecialID=7");
+  EXPECT_THROW(showPath(Variant(3), u"0", Variant(7)), ScriptError);
+  EXPECT_EQ(site.takeResponse(), u"");
+  EXPECT_TRUE(
+      site.component().frame().ErrMsg.ends_with(u"<br><li>对不起，你没有浏览本专题的权限！</li>"));
+  EXPECT_TRUE(site.page().events().empty());
 }
 
 TEST_F(LocationPathTest, PlainPathOfTheAdministrationPages) {
