@@ -6,5 +6,8 @@
 namespace vaxor {
 
 void addFrameMembers(ComponentMembers& table);
+void addTextHelperMembers(ComponentMembers& table);
+void addCleaningFilterMembers(ComponentMembers& table);
+void addFragmentMembers(ComponentMembers& table);
 
 }  // namespace vaxor

@@ -2,7 +2,10 @@
 // The subsystem objects of one component object, made in the order of their dependencies. Only
 // the facade and the member tables include this.
 
+#include "collector/cleaning_filters.h"
+#include "fragments/fragments.h"
 #include "frame/class_tree.h"
+#include "frame/text_helpers_methods.h"
 #include "frame/zolcode4.h"
 
 namespace vaxor {
@@ -11,6 +14,9 @@ struct Zolcode4::Parts {
   explicit Parts(Frame& frame) : frame(frame), classTree(frame) {}
   Frame& frame;
   ClassTree classTree;
+  TextHelpers textHelpers{frame};
+  CleaningFilters cleaningFilters{frame};
+  fragments::Fragments fragments{frame};
 };
 
 }  // namespace vaxor

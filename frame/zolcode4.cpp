@@ -9,6 +9,9 @@ namespace {
 ComponentMembers buildTable() {
   ComponentMembers table;
   addFrameMembers(table);
+  addTextHelperMembers(table);
+  addCleaningFilterMembers(table);
+  addFragmentMembers(table);
   return table;
 }
 
