@@ -6,5 +6,6 @@
 namespace vaxor {
 
 void addFrameMembers(ComponentMembers& table);
+void addPublishMembers(ComponentMembers& table);
 
 }  // namespace vaxor

@@ -4,6 +4,7 @@
 
 #include "frame/class_tree.h"
 #include "frame/zolcode4.h"
+#include "publish/publishing.h"
 
 namespace vaxor {
 
@@ -11,6 +12,7 @@ struct Zolcode4::Parts {
   explicit Parts(Frame& frame) : frame(frame), classTree(frame) {}
   Frame& frame;
   ClassTree classTree;
+  Publishing publishing{frame};
 };
 
 }  // namespace vaxor

@@ -9,6 +9,7 @@ namespace {
 ComponentMembers buildTable() {
   ComponentMembers table;
   addFrameMembers(table);
+  addPublishMembers(table);
   return table;
 }
 
