@@ -21,8 +21,8 @@ class Connection;
 
 // The configuration values, each kept as the Config column gave it (text, number or null).
 struct SiteConfig {
-  Variant SysVer, HitsOfHot, SiteUrl, SiteName, SitePath, SaveUpFilesPath, CgiPath, MakeArticleNum,
-      MakeFileNameFormat;
+  Variant SysVer, HitsOfHot, SiteUrl, SiteName, SitePath, SaveUpFilesPath, CgiPath,
+      MakeArticleNum, MakeFileNameFormat;
   // A capital "B" in SysVer selects the database server's SQL form.
   bool serverDialect() const;
 };
@@ -96,8 +96,8 @@ class Frame {
   bool FoundErr = false;            // pending error state, shown by Zolt_WriteErrMsg
   std::u16string ErrMsg;
 
-  // ---- Randomness of the page's routines (file names, temporary names): seeded from the
-  // system's entropy, and by tests for repeatable draws.
+  // ---- Randomness of the page's routines (the digits of file names): seeded from the system's
+  // entropy, and by tests for repeatable draws.
   std::mt19937_64& random() { return random_; }
 
  private:
