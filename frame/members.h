@@ -7,5 +7,6 @@ namespace vaxor {
 
 void addFrameMembers(ComponentMembers& table);
 void addPublishMembers(ComponentMembers& table);
+void addFtpMirrorMembers(ComponentMembers& table);
 
 }  // namespace vaxor

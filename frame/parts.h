@@ -4,6 +4,7 @@
 
 #include "frame/class_tree.h"
 #include "frame/zolcode4.h"
+#include "ftp/mirror.h"
 #include "publish/publishing.h"
 
 namespace vaxor {
@@ -12,7 +13,8 @@ struct Zolcode4::Parts {
   explicit Parts(Frame& frame) : frame(frame), classTree(frame) {}
   Frame& frame;
   ClassTree classTree;
-  Publishing publishing{frame};
+  FtpMirror ftpMirror{frame};
+  Publishing publishing{frame, ftpMirror};
 };
 
 }  // namespace vaxor

@@ -10,6 +10,7 @@ ComponentMembers buildTable() {
   ComponentMembers table;
   addFrameMembers(table);
   addPublishMembers(table);
+  addFtpMirrorMembers(table);
   return table;
 }
 
