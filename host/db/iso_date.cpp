@@ -25,8 +25,7 @@ int digits(std::string_view s, std::size_t at, std::size_t width) {
 std::string isoDateText(Date date) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", rt::Year(date),
-                rt::Month(date), rt::Day(date), rt::Hour(date), rt::Minute(date),
-                rt::Second(date));
+                rt::Month(date), rt::Day(date), rt::Hour(date), rt::Minute(date), rt::Second(date));
   return buffer;
 }
 
@@ -49,9 +48,10 @@ std::optional<Date> parseIsoDate(std::string_view s) {
       return std::nullopt;
     }
   }
-  Date date = rt::makeDate(year, month, day, hour, minute, second);
-  if (rt::Day(date) != day) return std::nullopt;  // 2008-02-30 is no date
-  return date;
+  static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (day > kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
+  return rt::makeDate(year, month, day, hour, minute, second);
 }
 
 std::optional<Date> parseStoredDate(std::string_view utf8) {
