@@ -120,8 +120,7 @@ Variant Connection::invoke(std::u16string_view name, CallKind kind, std::span<Va
                 return Variant();
               })
           .property(
-              u"State", [](Connection& c, Args&) { return Variant(c.isOpen() ? 1 : 0); },
-              nullptr);
+              u"State", [](Connection& c, Args&) { return Variant(c.isOpen() ? 1 : 0); }, nullptr);
   return table.invoke(*this, name, kind, args);
 }
 

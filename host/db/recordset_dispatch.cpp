@@ -12,7 +12,9 @@ namespace {
 constexpr int32_t kInvalidArgument = 3001;
 constexpr int32_t kBookmarkCurrent = 0, kBookmarkFirst = 1, kBookmarkLast = 2;
 
-bool given(const Args& a, std::size_t i) { return a.has(i) && !a[i].isEmpty(); }
+bool given(const Args& a, std::size_t i) {
+  return a.has(i) && !a[i].isEmpty();
+}
 
 std::shared_ptr<Recordset> self(Recordset& rs) {
   return std::static_pointer_cast<Recordset>(rs.shared_from_this());

@@ -27,7 +27,9 @@ int busyMilliseconds(int32_t seconds) {
 
 Session::Session() : clock_(std::make_shared<SystemClock>()) {}
 
-Session::~Session() { close(); }
+Session::~Session() {
+  close();
+}
 
 void Session::open(const std::filesystem::path& file) {
   if (db_) fail(kAlreadyOpen, u"Operation is not allowed when the object is open.");
@@ -36,13 +38,13 @@ void Session::open(const std::filesystem::path& file) {
     fail(kOpenFailed, u"Could not find the database file '" + file.u16string() + u"'.");
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, busyMilliseconds(timeoutSeconds_));
     // WAL lets one process publish while others read; NORMAL sync is safe with WAL.
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
-                      nullptr, nullptr);
+    rc = sqlite3_exec(
+        db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456;",
+        nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
     std::u16string message = db ? fromUtf8(sqlite3_errmsg(db)) : u"out of memory";
@@ -146,8 +148,9 @@ const Session::TableLayout& Session::layout(std::u16string_view table) {
     SqlParam name{SqlParam::Kind::Text, 0, 0, toUtf8(table)};
     kind.bind({&name, 1});
     if (kind.step()) {
-      found.isTable = std::string_view(reinterpret_cast<const char*>(
-                          sqlite3_column_text(kind.get(), 0))) == "table";
+      found.isTable =
+          std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(kind.get(), 0))) ==
+          "table";
     }
     Statement columns = prepare("SELECT name, type FROM pragma_table_info(?1)", u"table layout");
     columns.bind({&name, 1});
@@ -162,7 +165,9 @@ const Session::TableLayout& Session::layout(std::u16string_view table) {
   return layouts_.emplace(std::move(key), std::move(found)).first->second;
 }
 
-bool Session::isTable(std::u16string_view name) { return layout(name).isTable; }
+bool Session::isTable(std::u16string_view name) {
+  return layout(name).isTable;
+}
 
 ColumnKind Session::columnKind(std::u16string_view table, std::u16string_view column) {
   const TableLayout& t = layout(table);

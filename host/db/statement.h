@@ -51,6 +51,7 @@ class Statement {
   sqlite3_stmt* get() const { return stmt_.get(); }
   void bind(std::span<const SqlParam> params, int first = 1);
   void bindKey(int index, int64_t key);
+  void bindNull(int index);
   // True when a row is ready; false when the statement is done. A failure is ScriptError
   // (err::DbError) with the engine's message and the source statement.
   bool step();
