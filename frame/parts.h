@@ -7,6 +7,7 @@
 #include "frame/text_helpers_methods.h"
 #include "frame/zolcode4.h"
 #include "publish/publishing.h"
+#include "render/list_blocks.h"
 
 namespace vaxor {
 
@@ -17,6 +18,7 @@ struct Zolcode4::Parts {
   TextHelpers textHelpers{frame};
   CleaningFilters cleaningFilters{frame};
   Publishing publishing{frame};
+  ListBlocks listBlocks{frame, publishing.writer};
 };
 
 }  // namespace vaxor
