@@ -32,8 +32,8 @@ std::u16string narrow(const StandInText& s) {
 constexpr std::array<std::u16string_view, 5> kEntityBeginnings = {u"&", u"&#", u"&#9", u"&#91",
                                                                   u"&#93"};
 
-template <class Text>
-bool endsWithEntityBeginning(const Text& text) {
+template <class Char>
+bool endsWithEntityBeginning(std::basic_string_view<Char> text) {
   return std::any_of(kEntityBeginnings.begin(), kEntityBeginnings.end(), [&](auto beginning) {
     return text.size() >= beginning.size() &&
            std::equal(beginning.begin(), beginning.end(), text.end() - beginning.size());
@@ -56,6 +56,12 @@ std::size_t ItemTemplate::slotFor(std::size_t step, std::u16string argument) {
 }
 
 void ItemTemplate::compile() {
+  noteSteps();
+  StandInText item = widen(text_);
+  stepByStepOnly_ = !runSteps(item) || !cutIntoPieces(item);
+}
+
+void ItemTemplate::noteSteps() {
   const std::size_t n = steps_.size();
   entitiesLater_.assign(n, false);
   patternsLater_.assign(n, {});
@@ -70,6 +76,8 @@ void ItemTemplate::compile() {
       }
     }
   }
+  // The fields of the tags the template names, also through bracket entities; the slots add
+  // those of tags that only the steps put together.
   usedFields_.assign(static_cast<std::size_t>(fields), false);
   std::u16string revealed = text_;
   replaceBracketEntities(revealed);
@@ -80,9 +88,10 @@ void ItemTemplate::compile() {
       usedFields_[step.field] = true;
     }
   }
+}
 
-  StandInText item = widen(text_);
-  for (std::size_t s = 0; s < n; ++s) {
+bool ItemTemplate::runSteps(StandInText& item) {
+  for (std::size_t s = 0; s < steps_.size(); ++s) {
     const ItemStep& step = steps_[s];
     switch (step.kind) {
       case StepKind::Argument: {
@@ -94,17 +103,13 @@ void ItemTemplate::compile() {
           if (!argument) return widen(step.errorText);
           return StandInText(1, kFirstStandIn + slotFor(s, narrow(*argument)));
         });
-        if (valueInsideTag) {
-          stepByStepOnly_ = true;
-          return;
-        }
+        if (valueInsideTag) return false;
         break;
       }
       case StepKind::Entities:
         for (std::size_t i = 0; i < item.size(); ++i) {
-          if (isStandIn(item[i]) && endsWithEntityBeginning(item.substr(0, i))) {
-            stepByStepOnly_ = true;
-            return;
+          if (isStandIn(item[i]) && endsWithEntityBeginning(std::u32string_view(item.data(), i))) {
+            return false;
           }
         }
         replaceBracketEntities(item);
@@ -118,7 +123,10 @@ void ItemTemplate::compile() {
       }
     }
   }
+  return true;
+}
 
+bool ItemTemplate::cutIntoPieces(const StandInText& item) {
   // A value after a "[" that is still open could finish a tag that the "[" starts: such slots
   // keep the text from the "[" on for a check of each item's value. Two values after one "[" are
   // beyond that check.
@@ -132,21 +140,21 @@ void ItemTemplate::compile() {
     } else if (c == U']') {
       openAt = StandInText::npos;
     } else if (isStandIn(c)) {
-      if (openAt != StandInText::npos && slotSinceOpen) {
-        stepByStepOnly_ = true;
-        return;
-      }
+      if (openAt != StandInText::npos && slotSinceOpen) return false;
       pieces_.push_back({true, static_cast<std::size_t>(c - kFirstStandIn), 0, {}});
-      if (openAt != StandInText::npos)
+      if (openAt != StandInText::npos) {
         pieces_.back().openBefore = narrow(item.substr(openAt, i - openAt));
+      }
       slotSinceOpen = true;
       continue;
     }
-    if (pieces_.empty() || pieces_.back().isSlot)
+    if (pieces_.empty() || pieces_.back().isSlot) {
       pieces_.push_back({false, literals_.size(), 0, {}});
+    }
     literals_.push_back(static_cast<char16_t>(c));
     ++pieces_.back().length;
   }
+  return true;
 }
 
 bool ItemTemplate::uses(int field) const {
@@ -164,7 +172,7 @@ bool ItemTemplate::beginsLaterTag(std::u16string_view text, std::size_t step) co
 
 bool ItemTemplate::settle(std::u16string& value, std::size_t step) const {
   if (entitiesLater_[step]) {
-    if (endsWithEntityBeginning(value)) return false;
+    if (endsWithEntityBeginning(std::u16string_view(value))) return false;
     if (value.find(u"&#9") != std::u16string::npos) replaceBracketEntities(value);
   }
   for (std::size_t at = value.find(u'['); at != std::u16string::npos;

@@ -47,6 +47,13 @@ class ItemTemplate {
   };
 
   void compile();
+  // What each step needs to know of the steps after it, and the fields the template names.
+  void noteSteps();
+  // The steps on the template with a stand-in for each value; false when a value would decide
+  // where a tag of the template ends or an entity around it.
+  bool runSteps(std::u32string& item);
+  // The literal pieces and the slots between them; false where a value check cannot settle it.
+  bool cutIntoPieces(const std::u32string& item);
   std::size_t slotFor(std::size_t step, std::u16string argument);
   // Makes a value ready for the one-pass form: the bracket entities replaced when a later step
   // would replace them; false when the value could take part in a later step.

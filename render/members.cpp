@@ -18,7 +18,7 @@ void addRenderMembers(ComponentMembers& table) {
       .method(u"Zolt_ShowPage", [](Zolcode4& z, Args& a) {
         a.require(9);
         z.parts().listBlocks.pageBar().Zolt_ShowPage(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7],
-                                                     a[8], a[9], a.ref(10), a.get(11, Variant(0)));
+                                                     a[8], a[9], a.ref(10), a[11]);
         return Variant();
       });
 }

@@ -202,7 +202,8 @@ void PageBar::Zolt_ShowPage(const Variant& strName, const Variant& CurrentPage,
     request.type = rt::CLng(ShowType);
     // A class without a limit may hold Null there; like 0 it publishes every page.
     request.publishPageNumber = PublishPageNumber.isNull() ? 0 : rt::CLng(PublishPageNumber);
-    request.publishClassId = rt::text(PublishClassid);
+    // Optional, 0 when not passed.
+    request.publishClassId = PublishClassid.isEmpty() ? u"0" : rt::text(PublishClassid);
     build(request);
     PublishPageNumber = Variant(request.publishPageNumber);
   });

@@ -52,17 +52,23 @@ inline ListRun runList(SiteFixture& site, std::u16string_view itemTemplate,
 
 // Adds an article that is published and not deleted; `columns` and `values` are SQL text.
 inline void addArticle(SiteFixture& site, std::string_view columns, std::string_view values) {
-  site.sql("INSERT INTO Article (Passed, Deleted, " + std::string(columns) + ") VALUES (1, 0, " +
-           std::string(values) + ")");
+  std::string statement = "INSERT INTO Article (Passed, Deleted, ";
+  statement.append(columns).append(") VALUES (1, 0, ").append(values).append(")");
+  site.sql(statement);
 }
 
 // `count` plain articles with ids 1..count, titles "t1".., in class `classId`.
 inline void addArticles(SiteFixture& site, int count, int classId = 1) {
+  std::string rows;
   for (int i = 1; i <= count; ++i) {
-    addArticle(site, "ArticleID, Classid, Title, filepath, filename",
-               std::to_string(i) + ", " + std::to_string(classId) + ", 't" + std::to_string(i) +
-                   "', 'news', 'a" + std::to_string(i) + "'");
+    const std::string n = std::to_string(i);
+    rows += (i > 1 ? ", (" : "(") + n + ", " + std::to_string(classId) + ", 't" + n +
+            "', 'news', 'a" + n + "', 1, 0)";
   }
+  site.sql(
+      "INSERT INTO Article (ArticleID, Classid, Title, filepath, filename, Passed, Deleted) "
+      "VALUES " +
+      rows);
 }
 
 }  // namespace vaxor::test
