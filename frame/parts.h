@@ -9,6 +9,7 @@
 #include "frame/zolcode4.h"
 #include "ftp/mirror.h"
 #include "publish/publishing.h"
+#include "render/list_blocks.h"
 
 namespace vaxor {
 
@@ -21,6 +22,7 @@ struct Zolcode4::Parts {
   fragments::Fragments fragments{frame};
   FtpMirror ftpMirror{frame};
   Publishing publishing{frame, ftpMirror};
+  ListBlocks listBlocks{frame, publishing.writer};
 };
 
 }  // namespace vaxor

@@ -14,6 +14,7 @@ ComponentMembers buildTable() {
   addFragmentMembers(table);
   addPublishMembers(table);
   addFtpMirrorMembers(table);
+  addRenderMembers(table);
   return table;
 }
 
