@@ -3,14 +3,11 @@
 #include "host/db/connection_string.h"
 #include "host/db/provider_errors.h"
 #include "host/db/recordset.h"
+#include "host/db/sql_error.h"
 #include "host/runtime.h"
 #include "host/script_error.h"
 
 namespace vaxor::db {
-
-namespace {
-constexpr int32_t kAlreadyOpen = 3705;
-}
 
 Connection::Connection() : session_(std::make_shared<Session>()) {}
 
@@ -20,7 +17,7 @@ void Connection::setClock(const Clock& clock) {
 }
 
 void Connection::open(std::u16string_view connectionString) {
-  if (isOpen()) session_->fail(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  if (isOpen()) session_->fail(kAlreadyOpen, std::u16string(kAlreadyOpenText));
   std::filesystem::path file;
   try {
     file = sqliteDatabasePath(connectionString, siteFolder_);
@@ -113,15 +110,13 @@ Variant Connection::invoke(std::u16string_view name, CallKind kind, std::span<Va
               [](Connection& c, Args& a) {
                 a.require(1);
                 if (c.isOpen()) {
-                  throw ScriptError(kAlreadyOpen,
-                                    u"Operation is not allowed when the object is open.");
+                  throw ScriptError(kAlreadyOpen, std::u16string(kAlreadyOpenText));
                 }
                 c.connectionString_ = rt::CStr(a[a.size() - 1]);
                 return Variant();
               })
           .property(
-              u"State", [](Connection& c, Args&) { return Variant(c.isOpen() ? 1 : 0); },
-              nullptr);
+              u"State", [](Connection& c, Args&) { return Variant(c.isOpen() ? 1 : 0); }, nullptr);
   return table.invoke(*this, name, kind, args);
 }
 

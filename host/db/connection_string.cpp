@@ -22,7 +22,9 @@ std::u16string_view trim(std::u16string_view s) {
   throw ScriptError(kOpenFailed, u"Malformed connection string: \"" + std::u16string(text) + u"\"");
 }
 
-std::filesystem::path toPath(std::u16string_view s) { return std::filesystem::path(std::u16string(s)); }
+std::filesystem::path toPath(std::u16string_view s) {
+  return std::filesystem::path(std::u16string(s));
+}
 
 }  // namespace
 
@@ -103,9 +105,9 @@ std::filesystem::path sqliteDatabasePath(std::u16string_view connectionString,
   };
   const bool sqlite = hasDriver ? isSqlite(driver) : hasProvider && isSqlite(provider);
   if (!sqlite) {
-    std::u16string named = hasDriver ? u"driver '" + driver + u"'"
-                                     : hasProvider ? u"provider '" + provider + u"'"
-                                                   : u"no driver";
+    std::u16string named = hasDriver     ? u"driver '" + driver + u"'"
+                           : hasProvider ? u"provider '" + provider + u"'"
+                                         : u"no driver";
     throw ScriptError(err::ProviderNotFound,
                       u"Provider cannot be found: the connection string names " + named + u". " +
                           std::u16string(kSupported));

@@ -22,9 +22,8 @@ void createDatabase(const std::filesystem::path& file, std::string_view schemaSc
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) failCreate(file, u"the file exists.");
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(
+      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   std::string script = "PRAGMA journal_mode=WAL; BEGIN; ";
   script += schemaScript;
   script += "\n; COMMIT;";

@@ -11,11 +11,18 @@ namespace vaxor::db {
 
 namespace {
 
-SqlParam integerParam(int64_t n) { return {SqlParam::Kind::Integer, n, 0, {}}; }
-SqlParam realParam(double d) { return {SqlParam::Kind::Real, 0, d, {}}; }
-SqlParam textParam(std::string text) { return {SqlParam::Kind::Text, 0, 0, std::move(text)}; }
+SqlParam integerParam(int64_t n) {
+  return {SqlParam::Kind::Integer, n, 0, {}};
+}
+SqlParam realParam(double d) {
+  return {SqlParam::Kind::Real, 0, d, {}};
+}
+SqlParam textParam(std::string text) {
+  return {SqlParam::Kind::Text, 0, 0, std::move(text)};
+}
 
-[[noreturn]] void mismatch(const Variant& value, std::u16string_view field, std::u16string_view what) {
+[[noreturn]] void mismatch(const Variant& value, std::u16string_view field,
+                           std::u16string_view what) {
   std::u16string shown = value.isString() ? u"'" + value.str() + u"'" : typeName(value);
   throw ScriptError(err::TypeMismatch, u"Type mismatch: cannot store " + shown + u" in the " +
                                            std::u16string(what) + u" field '" +

@@ -10,12 +10,18 @@ namespace {
 // The legacy providers' type numbers, for pages that branch on Field.Type.
 int32_t adoType(ColumnKind kind) {
   switch (kind) {
-    case ColumnKind::Boolean: return 11;  // adBoolean
-    case ColumnKind::Date: return 7;      // adDate
-    case ColumnKind::Integer: return 3;   // adInteger
-    case ColumnKind::Real: return 5;      // adDouble
-    case ColumnKind::Text: return 203;    // adLongVarWChar
-    default: return 12;                   // adVariant
+    case ColumnKind::Boolean:
+      return 11;  // adBoolean
+    case ColumnKind::Date:
+      return 7;  // adDate
+    case ColumnKind::Integer:
+      return 3;  // adInteger
+    case ColumnKind::Real:
+      return 5;  // adDouble
+    case ColumnKind::Text:
+      return 203;  // adLongVarWChar
+    default:
+      return 12;  // adVariant
   }
 }
 

@@ -25,8 +25,7 @@ int digits(std::string_view s, std::size_t at, std::size_t width) {
 std::string isoDateText(Date date) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", rt::Year(date),
-                rt::Month(date), rt::Day(date), rt::Hour(date), rt::Minute(date),
-                rt::Second(date));
+                rt::Month(date), rt::Day(date), rt::Hour(date), rt::Minute(date), rt::Second(date));
   return buffer;
 }
 

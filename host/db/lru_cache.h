@@ -3,10 +3,10 @@
 // rewritten and prepared statements. Lookups take a view of the key, so a hit allocates nothing.
 
 #include <cstddef>
-#include <type_traits>
 #include <list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 

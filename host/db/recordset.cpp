@@ -14,10 +14,12 @@
 namespace vaxor::db {
 
 namespace {
-constexpr int32_t kAlreadyOpen = 3705;
-constexpr int32_t kInvalidArgument = 3001;
 const Variant kNullValue{Null{}};
 }  // namespace
+
+void Recordset::requireClosed() const {
+  if (isOpen()) throw ScriptError(kAlreadyOpen, std::u16string(kAlreadyOpenText));
+}
 
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
@@ -53,17 +55,17 @@ void Recordset::requireUpdatable() const {
 }
 
 void Recordset::setCursorType(int32_t type) {
-  if (isOpen()) throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  requireClosed();
   cursorType_ = type;
 }
 
 void Recordset::setLockType(int32_t type) {
-  if (isOpen()) throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  requireClosed();
   lockType_ = type;
 }
 
 void Recordset::setActiveConnection(std::shared_ptr<Connection> connection) {
-  if (isOpen()) throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  requireClosed();
   connection_ = std::move(connection);
 }
 
@@ -77,7 +79,9 @@ void Recordset::reset() {
   keys_.clear();
   rowStatement_.reset();
   rows_.reset(0);
-  fetched_ = -1;
+  windowStart_ = -1;
+  windowRows_.clear();
+  wanted_.clear();
   position_ = 0;
   values_.clear();
   valueStamps_.clear();
@@ -87,14 +91,14 @@ void Recordset::reset() {
 
 void Recordset::open(std::u16string_view statement, Connection& connection, int32_t cursorType,
                      int32_t lockType) {
-  if (isOpen()) throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  requireClosed();
   connection_ = std::dynamic_pointer_cast<Connection>(connection.weak_from_this().lock());
   open(statement, connection.session(), cursorType, lockType);
 }
 
 void Recordset::open(std::u16string_view statement, const std::shared_ptr<Session>& session,
                      int32_t cursorType, int32_t lockType) {
-  if (isOpen()) throw ScriptError(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  requireClosed();
   if (!session->isOpen()) throw ScriptError(err::ObjectClosed);
   reset();
   session_ = session;
@@ -119,8 +123,7 @@ void Recordset::open(std::u16string_view statement, const std::shared_ptr<Sessio
   open_ = true;
 }
 
-void Recordset::readLayout(sqlite3_stmt* stmt) {
-  const int columns = sqlite3_column_count(stmt);
+void Recordset::readLayout(sqlite3_stmt* stmt, int columns) {
   for (int i = 0; i < columns; ++i) {
     const char* name = sqlite3_column_name(stmt, i);
     const char* declared = sqlite3_column_decltype(stmt, i);
@@ -128,7 +131,6 @@ void Recordset::readLayout(sqlite3_stmt* stmt) {
     kinds_.push_back(columnKindOfDeclaredType(declared ? declared : ""));
     byName_.emplace(asciiLower(names_.back()), i);
   }
-  rows_.reset(columns);
 }
 
 void Recordset::loadKeyset(const KeysetPlan& plan) {
@@ -139,14 +141,20 @@ void Recordset::loadKeyset(const KeysetPlan& plan) {
   }
   rowStatement_.emplace(session_->prepare(plan.rowSql, source_));
   rowStatement_->bind(plan.rowParams);
-  readLayout(rowStatement_->get());
+  // The last column is the key that places each row of a window.
+  const int columns = rowStatement_->columnCount();
+  readLayout(rowStatement_->get(), columns - 1);
+  rows_.reset(columns);
+  wanted_.assign(columns, false);
+  wanted_.back() = true;
   keyset_ = true;
 }
 
 void Recordset::loadSnapshot(const RewrittenSql& statement) {
   Statement stmt = session_->prepare(statement.sql, source_);
   stmt.bind(statement.params);
-  readLayout(stmt.get());
+  readLayout(stmt.get(), stmt.columnCount());
+  rows_.reset(stmt.columnCount());
   while (stmt.step()) rows_.append(stmt.get());
 }
 
@@ -216,8 +224,9 @@ int64_t Recordset::absolutePosition() const {
 void Recordset::setAbsolutePosition(int64_t position) {
   saveBeforeMove();
   if (position < 1 || position > rowTotal()) {
-    throw ScriptError(kInvalidArgument, u"AbsolutePosition " + rt::formatNumber(static_cast<double>(position)) +
-                                             u" is outside the record set.");
+    throw ScriptError(kInvalidArgument, u"AbsolutePosition " +
+                                            rt::formatNumber(static_cast<double>(position)) +
+                                            u" is outside the record set.");
   }
   moveTo(position - 1);
 }
@@ -230,7 +239,8 @@ Variant Recordset::bookmark() const {
 void Recordset::setBookmark(const Variant& bookmark) {
   double value = rt::CDbl(bookmark);
   saveBeforeMove();
-  if (value < 1 || value > static_cast<double>(rowTotal()) || value != static_cast<int64_t>(value)) {
+  if (value < 1 || value > static_cast<double>(rowTotal()) ||
+      value != static_cast<int64_t>(value)) {
     throw ScriptError(kInvalidArgument, u"The bookmark is not one of this record set.");
   }
   moveTo(static_cast<int64_t>(value) - 1);
@@ -266,16 +276,65 @@ int Recordset::requireColumn(std::u16string_view name) const {
   return i;
 }
 
-void Recordset::fetchCurrent() {
-  if (!keyset_ || fetched_ == position_) return;
-  rows_.reset(static_cast<int>(names_.size()));
-  rowStatement_->bindKey(static_cast<int>(statement_->keyset->rowParams.size()) + 1,
-                         keys_[position_]);
-  const bool found = rowStatement_->step();
-  if (found) rows_.append(rowStatement_->get());
+void Recordset::fetchWindow() {
+  // Forwards from the current row, or backwards when the walk goes that way.
+  int64_t start = position_;
+  if (windowStart_ >= 0 && position_ < windowStart_) {
+    start = std::max<int64_t>(0, position_ - kKeysetBatch + 1);
+  }
+  const int64_t end = std::min<int64_t>(start + kKeysetBatch, rowTotal());
+  const int first = static_cast<int>(statement_->keyset->rowParams.size()) + 1;
+  for (int k = 0; k < kKeysetBatch; ++k) {
+    if (start + k < end) {
+      rowStatement_->bindKey(first + k, keys_[start + k]);
+    } else {
+      rowStatement_->bindNull(first + k);
+    }
+  }
+  windowStart_ = -1;
+  windowRows_.assign(static_cast<std::size_t>(end - start), -1);
+  rows_.reset(rows_.columns());
+  const int keyColumn = rows_.columns() - 1;
+  while (rowStatement_->step()) {
+    const int64_t key = sqlite3_column_int64(rowStatement_->get(), keyColumn);
+    for (int64_t k = start; k < end; ++k) {
+      if (keys_[k] == key) windowRows_[k - start] = static_cast<int>(rows_.rows());
+    }
+    rows_.append(rowStatement_->get(), &wanted_);
+  }
   rowStatement_->reset();
-  if (!found) throw ScriptError(err::NoCurrentRecord);  // deleted since the set was opened
-  fetched_ = position_;
+  windowStart_ = start;
+}
+
+std::size_t Recordset::currentRow() {
+  if (!keyset_) return static_cast<std::size_t>(position_);
+  const int64_t offset = position_ - windowStart_;
+  if (windowStart_ < 0 || offset < 0 || offset >= static_cast<int64_t>(windowRows_.size())) {
+    fetchWindow();
+  }
+  const int row = windowRows_[position_ - windowStart_];
+  if (row < 0) throw ScriptError(err::NoCurrentRecord);  // deleted since the set was opened
+  return static_cast<std::size_t>(row);
+}
+
+std::size_t Recordset::currentRowWith(int i) {
+  std::size_t row = currentRow();
+  if (!rows_.has(row, i)) {
+    wanted_[i] = true;
+    windowStart_ = -1;
+    row = currentRow();
+  }
+  return row;
+}
+
+void Recordset::want(std::span<const int> columns) {
+  if (!keyset_) return;
+  for (int i : columns) {
+    if (!wanted_[i]) {
+      wanted_[i] = true;
+      windowStart_ = -1;
+    }
+  }
 }
 
 const Variant& Recordset::field(int i) {
@@ -284,8 +343,7 @@ const Variant& Recordset::field(int i) {
   if (edit_ == Edit::Adding) return kNullValue;
   requireCurrent();
   if (valueStamps_[i] != stamp_) {
-    fetchCurrent();
-    rows_.read(keyset_ ? 0 : static_cast<std::size_t>(position_), i, kinds_[i], values_[i]);
+    rows_.read(currentRowWith(i), i, kinds_[i], values_[i]);
     valueStamps_[i] = stamp_;
   }
   return values_[i];
@@ -325,30 +383,36 @@ void Recordset::cancelUpdate() {
 }
 
 namespace {
-std::string bracketed(std::u16string_view name) { return "[" + toUtf8(name) + "]"; }
+std::string bracketed(std::u16string_view name) {
+  return "[" + toUtf8(name) + "]";
+}
 }  // namespace
+
+std::vector<int> Recordset::changedFields() const {
+  std::vector<int> changed;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    if (pending_[i]) changed.push_back(static_cast<int>(i));
+  }
+  return changed;
+}
 
 void Recordset::insertPending() {
   const KeysetPlan& plan = *statement_->keyset;
-  std::string columns, marks;
-  std::vector<SqlParam> values;
-  std::vector<int> nulls;
-  for (std::size_t i = 0; i < pending_.size(); ++i) {
-    if (!pending_[i]) continue;
-    if (!columns.empty()) {
-      columns += ",";
-      marks += ",";
+  const std::vector<int> changed = changedFields();
+  std::string sql = "INSERT INTO " + plan.tableSql;
+  if (changed.empty()) {
+    sql += " DEFAULT VALUES";
+  } else {
+    std::string marks;
+    for (int i : changed) {
+      sql += (marks.empty() ? " (" : ",") + bracketed(names_[i]);
+      marks += marks.empty() ? "?" : ",?";
     }
-    columns += bracketed(names_[i]);
-    marks += "?";
-    if (!pending_[i]->stored) nulls.push_back(static_cast<int>(values.size()) + 1);
-    values.push_back(pending_[i]->stored.value_or(SqlParam{}));
+    sql += ") VALUES (" + marks + ")";
   }
-  std::string sql = "INSERT INTO " + plan.tableSql +
-                    (columns.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")");
   Statement insert = session_->prepare(sql, u"AddNew on " + plan.table);
-  insert.bind(values);
-  for (int index : nulls) sqlite3_bind_null(insert.get(), index);
+  int index = 1;
+  for (int i : changed) insert.bindStored(index++, pending_[i]->stored);
   insert.step();
   keys_.push_back(sqlite3_last_insert_rowid(session_->handle()));
   position_ = rowTotal() - 1;
@@ -356,22 +420,15 @@ void Recordset::insertPending() {
 
 void Recordset::updatePending() {
   const KeysetPlan& plan = *statement_->keyset;
-  std::string assignments;
-  std::vector<SqlParam> values;
-  std::vector<int> nulls;
-  for (std::size_t i = 0; i < pending_.size(); ++i) {
-    if (!pending_[i]) continue;
-    if (!assignments.empty()) assignments += ",";
-    assignments += bracketed(names_[i]) + "=?";
-    if (!pending_[i]->stored) nulls.push_back(static_cast<int>(values.size()) + 1);
-    values.push_back(pending_[i]->stored.value_or(SqlParam{}));
-  }
-  if (assignments.empty()) return;
-  std::string sql = "UPDATE " + plan.tableSql + " SET " + assignments + " WHERE rowid=?";
+  const std::vector<int> changed = changedFields();
+  if (changed.empty()) return;
+  std::string sql = "UPDATE " + plan.tableSql + " SET ";
+  for (int i : changed) sql += (i == changed.front() ? "" : ",") + bracketed(names_[i]) + "=?";
+  sql += " WHERE rowid=?";
   Statement change = session_->prepare(sql, u"Update on " + plan.table);
-  change.bind(values);
-  for (int index : nulls) sqlite3_bind_null(change.get(), index);
-  change.bindKey(static_cast<int>(values.size()) + 1, keys_[position_]);
+  int index = 1;
+  for (int i : changed) change.bindStored(index++, pending_[i]->stored);
+  change.bindKey(index, keys_[position_]);
   change.step();
 }
 
@@ -385,7 +442,7 @@ void Recordset::update() {
   }
   edit_ = Edit::None;
   pending_.clear();
-  fetched_ = -1;
+  windowStart_ = -1;  // read the changed row again
   ++stamp_;
 }
 
@@ -397,6 +454,7 @@ Array Recordset::getRows(int64_t rows, std::span<const int> columns) {
     for (int i = 0; i < fieldCount(); ++i) picked.push_back(i);
   }
   for (int i : picked) requireColumnIndex(i);
+  want(picked);
   const int64_t left = rowTotal() - position_;
   const int64_t count = rows < 0 ? left : std::min(rows, left);
   Array out;
@@ -414,6 +472,9 @@ std::u16string Recordset::getString(int64_t rows, std::u16string_view columnDeli
                                     std::u16string_view nullText) {
   saveBeforeMove();
   requireCurrent();
+  std::vector<int> all(names_.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  want(all);
   const int64_t left = rowTotal() - position_;
   const int64_t count = rows < 0 ? left : std::min(rows, left);
   std::u16string out;

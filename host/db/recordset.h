@@ -111,15 +111,22 @@ class Recordset : public Dispatch {
   };
 
   void requireOpen() const;
+  void requireClosed() const;
   void requireCurrent() const;
   void requireUpdatable() const;
   void requireColumnIndex(int i) const;
   void loadKeyset(const KeysetPlan& plan);
   void loadSnapshot(const RewrittenSql& statement);
-  void readLayout(sqlite3_stmt* stmt);
-  void fetchCurrent();
+  void readLayout(sqlite3_stmt* stmt, int columns);
+  // The row of rows_ that holds the current row, read from the engine when needed.
+  std::size_t currentRow();
+  // The row of rows_ that holds column `i` of the current row.
+  std::size_t currentRowWith(int i);
+  void want(std::span<const int> columns);
+  void fetchWindow();
   void moveTo(int64_t position);
   void saveBeforeMove();
+  std::vector<int> changedFields() const;
   void insertPending();
   void updatePending();
   int64_t rowTotal() const;
@@ -143,13 +150,18 @@ class Recordset : public Dispatch {
   bool keyset_ = false;
   std::vector<int64_t> keys_;
   std::optional<Statement> rowStatement_;
-  RowBuffer rows_;             // all rows, or the current row of a keyset
-  int64_t fetched_ = -1;       // keyset: the position whose row rows_ holds
+  RowBuffer rows_;            // all rows, or a window of rows of a keyset
+  int64_t windowStart_ = -1;  // keyset: the position of the window's first key
+  // Keyset: the columns copied out of the engine, those read so far. Most walks read a few of
+  // many selected columns; the others are not copied (a later read of one reads the window
+  // again).
+  std::vector<bool> wanted_;
+  std::vector<int> windowRows_;  // keyset: the row of rows_ for each key, -1 when deleted
   int64_t position_ = 0;
 
   std::vector<Variant> values_;  // the current row as read
   std::vector<uint64_t> valueStamps_;
-  uint64_t stamp_ = 1;           // changes whenever the current row does
+  uint64_t stamp_ = 1;  // changes whenever the current row does
 
   Edit edit_ = Edit::None;
   std::vector<std::optional<PendingValue>> pending_;

@@ -2,6 +2,7 @@
 #include "host/db/connection.h"
 #include "host/db/fields.h"
 #include "host/db/recordset.h"
+#include "host/db/sql_error.h"
 #include "host/runtime.h"
 #include "host/script_error.h"
 
@@ -9,10 +10,11 @@ namespace vaxor::db {
 
 namespace {
 
-constexpr int32_t kInvalidArgument = 3001;
 constexpr int32_t kBookmarkCurrent = 0, kBookmarkFirst = 1, kBookmarkLast = 2;
 
-bool given(const Args& a, std::size_t i) { return a.has(i) && !a[i].isEmpty(); }
+bool given(const Args& a, std::size_t i) {
+  return a.has(i) && !a[i].isEmpty();
+}
 
 std::shared_ptr<Recordset> self(Recordset& rs) {
   return std::static_pointer_cast<Recordset>(rs.shared_from_this());
@@ -220,9 +222,7 @@ Variant Recordset::invoke(std::u16string_view name, CallKind kind, std::span<Var
               u"Source", [](R& rs, Args&) { return Variant(rs.source()); },
               [](R& rs, Args& a) {
                 a.require(1);
-                if (rs.isOpen()) {
-                  throw ScriptError(3705, u"Operation is not allowed when the object is open.");
-                }
+                rs.requireClosed();
                 rs.source_ = rt::CStr(a[a.size() - 1]);
                 return Variant();
               })

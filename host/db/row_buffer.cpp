@@ -14,9 +14,19 @@ void RowBuffer::reset(int columns) {
   bytes_.clear();
 }
 
-void RowBuffer::append(sqlite3_stmt* stmt) {
+namespace {
+constexpr uint8_t kLeftOut = 0;  // the engine's storage classes count from 1
+}  // namespace
+
+void RowBuffer::append(sqlite3_stmt* stmt, const std::vector<bool>* wanted) {
   for (int i = 0; i < columns_; ++i) {
     Cell cell;
+    if (wanted && !(*wanted)[i]) {
+      cell.type = kLeftOut;
+      cell.integer = 0;
+      cells_.push_back(cell);
+      continue;
+    }
     cell.type = static_cast<uint8_t>(sqlite3_column_type(stmt, i));
     switch (cell.type) {
       case SQLITE_INTEGER:
@@ -42,8 +52,8 @@ void RowBuffer::append(sqlite3_stmt* stmt) {
   }
 }
 
-bool RowBuffer::isNull(std::size_t row, int column) const {
-  return cells_[row * columns_ + column].type == SQLITE_NULL;
+bool RowBuffer::has(std::size_t row, int column) const {
+  return cells_[row * columns_ + column].type != kLeftOut;
 }
 
 namespace {

@@ -18,8 +18,9 @@ class RowBuffer {
  public:
   // Drops all rows; the next rows have `columns` cells.
   void reset(int columns);
-  // Copies the row `stmt` stands on.
-  void append(sqlite3_stmt* stmt);
+  // Copies the row `stmt` stands on; with `wanted`, only the columns marked there, the others
+  // being left out (see has()).
+  void append(sqlite3_stmt* stmt, const std::vector<bool>* wanted = nullptr);
   std::size_t rows() const { return columns_ ? cells_.size() / columns_ : 0; }
   int columns() const { return columns_; }
 
@@ -27,11 +28,12 @@ class RowBuffer {
   // for columns of kind Boolean or Date a Boolean or a Date. `out` keeps its text buffer when
   // it already holds a String, so that reading row after row does not allocate.
   void read(std::size_t row, int column, ColumnKind kind, Variant& out) const;
-  bool isNull(std::size_t row, int column) const;
+  // Whether the cell was copied.
+  bool has(std::size_t row, int column) const;
 
  private:
   struct Cell {
-    uint8_t type;  // the engine's storage class
+    uint8_t type;  // the engine's storage class, or kLeftOut
     uint32_t size = 0;
     union {
       int64_t integer;
@@ -39,7 +41,9 @@ class RowBuffer {
       std::size_t offset;  // into bytes_, for texts and blobs
     };
   };
-  std::string_view textOf(const Cell& cell) const { return {bytes_.data() + cell.offset, cell.size}; }
+  std::string_view textOf(const Cell& cell) const {
+    return {bytes_.data() + cell.offset, cell.size};
+  }
 
   int columns_ = 0;
   std::vector<Cell> cells_;

@@ -15,8 +15,6 @@ namespace vaxor::db {
 
 namespace {
 
-constexpr int32_t kAlreadyOpen = 3705;  // Operation is not allowed when the object is open.
-
 int busyMilliseconds(int32_t seconds) {
   // A timeout of 0 waits for as long as it takes, as the legacy providers read it.
   if (seconds <= 0 || seconds > INT_MAX / 1000) return INT_MAX;
@@ -27,22 +25,24 @@ int busyMilliseconds(int32_t seconds) {
 
 Session::Session() : clock_(std::make_shared<SystemClock>()) {}
 
-Session::~Session() { close(); }
+Session::~Session() {
+  close();
+}
 
 void Session::open(const std::filesystem::path& file) {
-  if (db_) fail(kAlreadyOpen, u"Operation is not allowed when the object is open.");
+  if (db_) fail(kAlreadyOpen, std::u16string(kAlreadyOpenText));
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     fail(kOpenFailed, u"Could not find the database file '" + file.u16string() + u"'.");
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, busyMilliseconds(timeoutSeconds_));
     // WAL lets one process publish while others read; NORMAL sync is safe with WAL.
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
-                      nullptr, nullptr);
+    rc = sqlite3_exec(
+        db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456;",
+        nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
     std::u16string message = db ? fromUtf8(sqlite3_errmsg(db)) : u"out of memory";
@@ -94,7 +94,7 @@ std::shared_ptr<const RewrittenSql> Session::rewrite(std::u16string_view legacy)
     record(e.number(), e.description());
     throw;
   }
-  rewritten_.put(legacy, result);
+  if (result->tablesKnown) rewritten_.put(legacy, result);
   return result;
 }
 
@@ -146,8 +146,9 @@ const Session::TableLayout& Session::layout(std::u16string_view table) {
     SqlParam name{SqlParam::Kind::Text, 0, 0, toUtf8(table)};
     kind.bind({&name, 1});
     if (kind.step()) {
-      found.isTable = std::string_view(reinterpret_cast<const char*>(
-                          sqlite3_column_text(kind.get(), 0))) == "table";
+      found.isTable =
+          std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(kind.get(), 0))) ==
+          "table";
     }
     Statement columns = prepare("SELECT name, type FROM pragma_table_info(?1)", u"table layout");
     columns.bind({&name, 1});
@@ -159,10 +160,17 @@ const Session::TableLayout& Session::layout(std::u16string_view table) {
       found.columns.emplace(asciiLower(fromUtf8(text(0))), columnKindOfDeclaredType(text(1)));
     }
   }
+  // A missing table is looked up again next time: another process may create it meanwhile.
+  if (found.columns.empty()) {
+    missing_ = std::move(found);
+    return missing_;
+  }
   return layouts_.emplace(std::move(key), std::move(found)).first->second;
 }
 
-bool Session::isTable(std::u16string_view name) { return layout(name).isTable; }
+bool Session::isTable(std::u16string_view name) {
+  return layout(name).isTable;
+}
 
 ColumnKind Session::columnKind(std::u16string_view table, std::u16string_view column) {
   const TableLayout& t = layout(table);

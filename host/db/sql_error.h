@@ -14,6 +14,12 @@ inline constexpr int32_t kOpenFailed = -2147467259;
 inline constexpr int32_t kNotUpdatable = 3251;
 // An operation the object's state does not allow (closing with a pending edit, for instance).
 inline constexpr int32_t kNotAllowedInContext = 3219;
+// Opening, or changing what an open object was opened with.
+inline constexpr int32_t kAlreadyOpen = 3705;
+inline constexpr std::u16string_view kAlreadyOpenText =
+    u"Operation is not allowed when the object is open.";
+// An argument out of range (a bookmark of another record set, for instance).
+inline constexpr int32_t kInvalidArgument = 3001;
 
 // ScriptError(err::DbError, message + " (SQL: " + statement + ")").
 [[noreturn]] void throwSqlError(std::u16string_view message, std::u16string_view statement);

@@ -47,16 +47,29 @@ void now(sqlite3_context* ctx, int, sqlite3_value**) {
   resultText(ctx, isoDateText(session->clock().now()));
 }
 
+// A date argument that is the same on every row (getdate(), a literal) is read once per run.
+std::optional<Date> constantDateArgument(sqlite3_context* ctx, sqlite3_value** args, int i,
+                                         bool& failed) {
+  if (auto* kept = static_cast<const Date*>(sqlite3_get_auxdata(ctx, i))) return *kept;
+  auto date = dateArgument(ctx, args[i], failed);
+  if (date) {
+    sqlite3_set_auxdata(ctx, i, std::make_unique<Date>(*date).release(),
+                        [](void* p) { delete static_cast<Date*>(p); });
+  }
+  return date;
+}
+
 void dateDiff(sqlite3_context* ctx, int, sqlite3_value** args) {
   bool failed = false;
-  auto from = dateArgument(ctx, args[1], failed);
-  auto to = dateArgument(ctx, args[2], failed);
+  auto from = constantDateArgument(ctx, args, 1, failed);
+  auto to = failed ? std::nullopt : constantDateArgument(ctx, args, 2, failed);
   if (failed) return;
   if (!from || !to || sqlite3_value_type(args[0]) == SQLITE_NULL) {
     sqlite3_result_null(ctx);
     return;
   }
-  std::u16string interval = fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(args[0])));
+  const char* unit = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+  const std::u16string interval(unit, unit + std::char_traits<char>::length(unit));
   try {
     sqlite3_result_int64(ctx, rt::DateDiff(interval, *from, *to));
   } catch (const ScriptError& e) {
@@ -113,16 +126,18 @@ void identity(sqlite3_context* ctx, int, sqlite3_value**) {
 void registerSqlFunctions(sqlite3* db, const Session& session) {
   void* clockOwner = const_cast<Session*>(&session);
   const int deterministic = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-  sqlite3_create_function_v2(db, "now", 0, SQLITE_UTF8, clockOwner, now, nullptr, nullptr,
+  // Marked deterministic so that the engine reads the clock once per run of a statement, as the
+  // legacy engines did, instead of once per row.
+  sqlite3_create_function_v2(db, "now", 0, deterministic, clockOwner, now, nullptr, nullptr,
                              nullptr);
-  sqlite3_create_function_v2(db, "getdate", 0, SQLITE_UTF8, clockOwner, now, nullptr, nullptr,
+  sqlite3_create_function_v2(db, "getdate", 0, deterministic, clockOwner, now, nullptr, nullptr,
                              nullptr);
-  sqlite3_create_function_v2(db, "datediff", 3, deterministic, nullptr, dateDiff, nullptr,
-                             nullptr, nullptr);
+  sqlite3_create_function_v2(db, "datediff", 3, deterministic, nullptr, dateDiff, nullptr, nullptr,
+                             nullptr);
   sqlite3_create_function_v2(db, "year", 1, deterministic, nullptr, datePart<rt::Year>, nullptr,
                              nullptr, nullptr);
-  sqlite3_create_function_v2(db, "month", 1, deterministic, nullptr, datePart<rt::Month>,
-                             nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "month", 1, deterministic, nullptr, datePart<rt::Month>, nullptr,
+                             nullptr, nullptr);
   sqlite3_create_function_v2(db, "day", 1, deterministic, nullptr, datePart<rt::Day>, nullptr,
                              nullptr, nullptr);
   sqlite3_create_function_v2(db, "like", 2, deterministic, nullptr, like, nullptr, nullptr,

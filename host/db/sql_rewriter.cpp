@@ -67,13 +67,13 @@ std::u16string_view dateDiffInterval(std::u16string_view unit, SqlDialect dialec
     std::u16string_view name, interval;
   };
   static constexpr Alias kUnits[] = {
-      {u"yyyy", u"yyyy"}, {u"yy", u"yyyy"},  {u"year", u"yyyy"},  {u"q", u"q"},
+      {u"yyyy", u"yyyy"}, {u"yy", u"yyyy"},   {u"year", u"yyyy"}, {u"q", u"q"},
       {u"qq", u"q"},      {u"quarter", u"q"}, {u"m", u"m"},       {u"mm", u"m"},
-      {u"month", u"m"},   {u"y", u"y"},      {u"dy", u"y"},       {u"dayofyear", u"y"},
-      {u"d", u"d"},       {u"dd", u"d"},     {u"day", u"d"},      {u"dw", u"d"},
-      {u"weekday", u"d"}, {u"ww", u"ww"},    {u"wk", u"ww"},      {u"week", u"ww"},
-      {u"h", u"h"},       {u"hh", u"h"},     {u"hour", u"h"},     {u"n", u"n"},
-      {u"mi", u"n"},      {u"minute", u"n"}, {u"s", u"s"},        {u"ss", u"s"},
+      {u"month", u"m"},   {u"y", u"y"},       {u"dy", u"y"},      {u"dayofyear", u"y"},
+      {u"d", u"d"},       {u"dd", u"d"},      {u"day", u"d"},     {u"dw", u"d"},
+      {u"weekday", u"d"}, {u"ww", u"ww"},     {u"wk", u"ww"},     {u"week", u"ww"},
+      {u"h", u"h"},       {u"hh", u"h"},      {u"hour", u"h"},    {u"n", u"n"},
+      {u"mi", u"n"},      {u"minute", u"n"},  {u"s", u"s"},       {u"ss", u"s"},
       {u"second", u"s"}};
   if (equalsIgnoringAsciiCase(unit, u"w")) return dialect == SqlDialect::Server ? u"d" : u"w";
   for (const auto& a : kUnits) {
@@ -118,6 +118,9 @@ class Rewriter {
     }
     if (!parens_.empty()) fail(u"unbalanced parentheses");
     if (!levels_.empty()) finishOutermost(levels_.front());
+    for (const auto& table : scan_.tables()) {
+      if (!schema_.isTable(table.name)) result_.tablesKnown = false;
+    }
     result_.sql = std::move(out_);
     return std::move(result_);
   }
@@ -315,8 +318,8 @@ class Rewriter {
   void select(const Token& t) {
     const Token* prev = i_ > 0 ? &tokens_[i_ - 1] : nullptr;
     const bool afterCompound =
-        prev && (prev->isWord(u"union") || prev->isWord(u"except") ||
-                 prev->isWord(u"intersect") || (prev->isWord(u"all") && i_ >= 2 && tokens_[i_ - 2].isWord(u"union")));
+        prev && (prev->isWord(u"union") || prev->isWord(u"except") || prev->isWord(u"intersect") ||
+                 (prev->isWord(u"all") && i_ >= 2 && tokens_[i_ - 2].isWord(u"union")));
     if (!prev || (prev->isSymbol(u"(") && !parens_.empty())) {
       if (prev) parens_.back() = Paren::Query;
       levels_.push_back(Level{});
@@ -474,9 +477,8 @@ class Rewriter {
   }
 
   bool isTextOperand(const Token& t) const {
-    return t.kind == TokenKind::String ||
-           (t.kind == TokenKind::Quoted && t.text.front() == u'"' &&
-            dialect_ == SqlDialect::FileDatabase);
+    return t.kind == TokenKind::String || (t.kind == TokenKind::Quoted && t.text.front() == u'"' &&
+                                           dialect_ == SqlDialect::FileDatabase);
   }
 
   // The legacy engines joined texts with "+"; the engine would add them as numbers instead.
@@ -510,8 +512,8 @@ class Rewriter {
       } else if (x.isSymbol(u")")) {
         if (depth-- == 0) break;
       } else if (depth == 0 && (x.isSymbol(u",") || x.isSymbol(u";") || x.isWord(u"limit") ||
-                                x.isWord(u"offset") || x.isWord(u"union") ||
-                                x.isWord(u"except") || x.isWord(u"intersect"))) {
+                                x.isWord(u"offset") || x.isWord(u"union") || x.isWord(u"except") ||
+                                x.isWord(u"intersect"))) {
         break;
       }
     }
@@ -527,10 +529,9 @@ class Rewriter {
       lv.orderNeedsSelectList = true;
       return;
     }
-    const bool column =
-        (length == 1 && isNameToken(tokens_[s])) ||
-        (length == 3 && isNameToken(tokens_[s]) && tokens_[s + 1].isSymbol(u".") &&
-         isNameToken(tokens_[s + 2]));
+    const bool column = (length == 1 && isNameToken(tokens_[s])) ||
+                        (length == 3 && isNameToken(tokens_[s]) && tokens_[s + 1].isSymbol(u".") &&
+                         isNameToken(tokens_[s + 2]));
     if (!column) return;
     if (length == 1) {
       std::u16string_view name = nameOf(tokens_[s]);
@@ -573,9 +574,11 @@ class Rewriter {
     plan.tableSql = table;
     plan.rowSql = "SELECT ";
     plan.rowSql += trimmed(std::string_view(out_).substr(lv.selectOut, lv.fromOut - lv.selectOut));
-    plan.rowSql += " FROM " + table;
+    plan.rowSql += ", " + qualifier + ".rowid FROM " + table;
     if (lv.aliasToken) plan.rowSql += " AS " + qualifier;
-    plan.rowSql += " WHERE " + qualifier + ".rowid=?";
+    plan.rowSql += " WHERE " + qualifier + ".rowid IN (?";
+    for (int k = 1; k < kKeysetBatch; ++k) plan.rowSql += ",?";
+    plan.rowSql += ")";
     plan.keysSql = "SELECT " + qualifier + ".rowid ";
     plan.keysSql += trimmed(std::string_view(out_).substr(lv.fromOut));
     const auto& params = result_.params;

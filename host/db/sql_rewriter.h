@@ -27,8 +27,13 @@ struct SqlParam {
 
 enum class StatementKind : uint8_t { Select, Insert, Update, Delete, Schema };
 
-// How a single-table SELECT is walked as a keyset: the keys in the statement's order, then one
-// row at a time by key. `rowSql` ends in a placeholder for the key after `rowParams`.
+// Rows of a keyset are read this many keys at a time: each read of the engine is a transaction
+// of its own, and one per row would cost more than the rows.
+inline constexpr int kKeysetBatch = 64;
+
+// How a single-table SELECT is walked as a keyset: the keys in the statement's order, then the
+// rows by key. `rowSql` gives the statement's columns followed by the row's key, for the keys
+// bound to the kKeysetBatch placeholders that follow `rowParams`.
 struct KeysetPlan {
   std::u16string table;  // the table's name, for updates and inserts
   std::string tableSql;  // the table as the engine statement names it ("[User]", "Article")
@@ -43,6 +48,9 @@ struct RewrittenSql {
   std::string sql;  // UTF-8, "?" for each parameter
   std::vector<SqlParam> params;
   std::optional<KeysetPlan> keyset;
+  // Every table the statement names exists. A form made while one was missing may lack what the
+  // table's layout decides (the order of its flags), so it is not kept for later runs.
+  bool tablesKnown = true;
 };
 
 // The engine form of one legacy statement. ScriptError (err::DbError) with the reason and the

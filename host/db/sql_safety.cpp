@@ -44,32 +44,7 @@ std::u16string decimal(int64_t n) {
   return std::u16string(digits.begin(), digits.end());
 }
 
-}  // namespace
-
-int64_t sqlInteger(std::u16string_view text) {
-  if (auto n = parseInteger(text)) return *n;
-  notInteger(text);
-}
-
-int64_t sqlInteger(const Variant& value) {
-  switch (value.type()) {
-    case VarType::Integer:
-      return value.integer();
-    case VarType::Double:
-      if (std::trunc(value.dbl()) == value.dbl() && std::fabs(value.dbl()) < 1e18) {
-        return static_cast<int64_t>(value.dbl());
-      }
-      notInteger(rt::formatNumber(value.dbl()));
-    case VarType::String:
-      return sqlInteger(std::u16string_view(value.str()));
-    default:
-      notInteger(typeName(value));
-  }
-}
-
-std::u16string sqlIntegerText(const Variant& value) { return decimal(sqlInteger(value)); }
-
-std::u16string sqlIntegerList(std::u16string_view list) {
+std::u16string integerList(std::u16string_view list) {
   std::u16string out;
   std::size_t start = 0;
   while (true) {
@@ -89,12 +64,35 @@ std::u16string sqlIntegerList(std::u16string_view list) {
   return out;
 }
 
+}  // namespace
+
+int64_t sqlInteger(const Variant& value) {
+  switch (value.type()) {
+    case VarType::Integer:
+      return value.integer();
+    case VarType::Double:
+      if (std::trunc(value.dbl()) == value.dbl() && std::fabs(value.dbl()) < 1e18) {
+        return static_cast<int64_t>(value.dbl());
+      }
+      notInteger(rt::formatNumber(value.dbl()));
+    case VarType::String:
+      if (auto n = parseInteger(value.str())) return *n;
+      notInteger(value.str());
+    default:
+      notInteger(typeName(value));
+  }
+}
+
+std::u16string sqlIntegerText(const Variant& value) {
+  return decimal(sqlInteger(value));
+}
+
 std::u16string sqlIntegerList(const Variant& list) {
   if (list.type() == VarType::Integer || list.type() == VarType::Double) {
     return sqlIntegerText(list);
   }
   if (!list.isString()) notInteger(typeName(list));
-  return sqlIntegerList(std::u16string_view(list.str()));
+  return integerList(list.str());
 }
 
 std::u16string sqlEscapeText(std::u16string_view text) {
@@ -154,8 +152,8 @@ std::u16string_view sqlOrderDirection(std::u16string_view direction) {
   const std::u16string_view d = trimBlanks(direction);
   if (equalsIgnoringAsciiCase(d, u"asc")) return u"asc";
   if (equalsIgnoringAsciiCase(d, u"desc")) return u"desc";
-  throw ScriptError(err::InvalidCall, u"'" + std::u16string(direction) +
-                                          u"' is not a sort direction (asc or desc)");
+  throw ScriptError(err::InvalidCall,
+                    u"'" + std::u16string(direction) + u"' is not a sort direction (asc or desc)");
 }
 
 }  // namespace vaxor::db

@@ -17,15 +17,14 @@ namespace vaxor::db {
 // sign and blanks around it. ScriptError 13 naming the value for anything else ("", "1.5",
 // "1 or 1=1", Null, Empty).
 int64_t sqlInteger(const Variant& value);
-int64_t sqlInteger(std::u16string_view text);
 // The same as decimal text, ready to be placed in a statement.
 std::u16string sqlIntegerText(const Variant& value);
 
 // A comma-separated list of whole numbers for IN (...): "1, 2,3" gives "1,2,3". Blanks around
 // the elements are dropped. An empty list, an empty element ("1,,2", "1,2,") or any element that
 // is not a whole number is ScriptError 13 naming the list: the legacy engines refused such a
-// list too, and a caller that wants to skip empty elements must do so before.
-std::u16string sqlIntegerList(std::u16string_view list);
+// list too, and a caller that wants to skip empty elements must do so before. A single number
+// is a list of one.
 std::u16string sqlIntegerList(const Variant& list);
 
 // The text with every apostrophe doubled, for use between apostrophes.

@@ -8,16 +8,14 @@ namespace vaxor::db {
 namespace {
 
 constexpr std::u16string_view kReserved[] = {
-    u"all",       u"and",     u"as",      u"asc",      u"between", u"by",     u"case",
-    u"collate",   u"cross",   u"delete",  u"desc",     u"distinct", u"else",  u"end",
-    u"escape",    u"except",  u"exists",  u"false",    u"from",    u"full",   u"glob",
-    u"group",     u"having",  u"in",      u"inner",    u"insert",  u"intersect", u"into",
-    u"is",        u"isnull",  u"join",    u"left",     u"like",    u"limit",  u"natural",
-    u"not",       u"notnull", u"null",    u"offset",   u"on",      u"or",     u"order",
-    u"outer",     u"percent", u"regexp",  u"right",    u"select",  u"set",    u"then",
-    u"ties",      u"top",     u"true",    u"union",    u"update",  u"using",  u"values",
-    u"when",      u"where",   u"with",    u"create",   u"drop",    u"alter",  u"table",
-    u"index"};
+    u"all",    u"and",    u"as",        u"asc",      u"between", u"by",     u"case",   u"collate",
+    u"cross",  u"delete", u"desc",      u"distinct", u"else",    u"end",    u"escape", u"except",
+    u"exists", u"false",  u"from",      u"full",     u"glob",    u"group",  u"having", u"in",
+    u"inner",  u"insert", u"intersect", u"into",     u"is",      u"isnull", u"join",   u"left",
+    u"like",   u"limit",  u"natural",   u"not",      u"notnull", u"null",   u"offset", u"on",
+    u"or",     u"order",  u"outer",     u"percent",  u"regexp",  u"right",  u"select", u"set",
+    u"then",   u"ties",   u"top",       u"true",     u"union",   u"update", u"using",  u"values",
+    u"when",   u"where",  u"with",      u"create",   u"drop",    u"alter",  u"table",  u"index"};
 
 bool isComparison(const Token& t) {
   return t.kind == TokenKind::Symbol &&
@@ -29,13 +27,13 @@ bool isComparison(const Token& t) {
 
 bool isReservedWord(const Token& token) {
   if (token.kind != TokenKind::Word) return false;
-  return std::any_of(std::begin(kReserved), std::end(kReserved), [&](std::u16string_view w) {
-    return equalsIgnoringAsciiCase(token.text, w);
-  });
+  return std::any_of(std::begin(kReserved), std::end(kReserved),
+                     [&](std::u16string_view w) { return equalsIgnoringAsciiCase(token.text, w); });
 }
 
 bool isNameToken(const Token& token) {
-  return token.kind == TokenKind::Quoted || (token.kind == TokenKind::Word && !isReservedWord(token));
+  return token.kind == TokenKind::Quoted ||
+         (token.kind == TokenKind::Word && !isReservedWord(token));
 }
 
 std::u16string_view nameOf(const Token& token) {
@@ -98,7 +96,9 @@ ColumnKind StatementScan::columnKindAt(std::size_t i) const {
   return ColumnKind::Missing;
 }
 
-bool StatementScan::isDateLiteral(std::size_t i) const { return dateLiteral_[i]; }
+bool StatementScan::isDateLiteral(std::size_t i) const {
+  return dateLiteral_[i];
+}
 
 // INSERT INTO t (c1, c2, ...) VALUES (v1, v2, ...): a text that is a whole value of a date column.
 void StatementScan::collectInsertDates() {

@@ -9,8 +9,12 @@ namespace {
 bool isWordStart(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0x80;
 }
-bool isWordChar(char16_t c) { return isWordStart(c) || (c >= u'0' && c <= u'9') || c == u'$'; }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isWordChar(char16_t c) {
+  return isWordStart(c) || (c >= u'0' && c <= u'9') || c == u'$';
+}
+bool isDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 bool isBlank(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v' ||
          c == 0x3000;  // the ideographic space that Chinese input methods type
@@ -95,8 +99,9 @@ class Tokenizer {
         }
         fail(u"variables (@name) are not supported");
       case u'#':
-        fail(u"date literals between # are not supported; write the date as text "
-             u"'YYYY-MM-DD HH:MM:SS'");
+        fail(
+            u"date literals between # are not supported; write the date as text "
+            u"'YYYY-MM-DD HH:MM:SS'");
       case u'?':
       case u':':
       case u'$':
@@ -104,8 +109,8 @@ class Tokenizer {
       default:
         break;
     }
-    static constexpr std::u16string_view kPairs[] = {u"<>", u"<=", u">=", u"!=", u"||",
-                                                     u"==", u"<<", u">>"};
+    static constexpr std::u16string_view kPairs[] = {u"<>", u"<=", u">=", u"!=",
+                                                     u"||", u"==", u"<<", u">>"};
     for (auto pair : kPairs) {
       if (sql_.substr(i_, 2) == pair) {
         i_ += 2;
@@ -172,7 +177,9 @@ bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-std::vector<Token> tokenizeSql(std::u16string_view sql) { return Tokenizer(sql).run(); }
+std::vector<Token> tokenizeSql(std::u16string_view sql) {
+  return Tokenizer(sql).run();
+}
 
 std::u16string stringTokenValue(const Token& token) {
   std::u16string_view body = token.text;

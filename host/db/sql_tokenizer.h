@@ -11,12 +11,12 @@
 namespace vaxor::db {
 
 enum class TokenKind : uint8_t {
-  Word,        // keyword or plain identifier
-  Quoted,      // identifier in [brackets], "double quotes" or `back quotes`
-  String,      // 'text' or N'text'
-  Number,      // 12, 1.5, 2E3
-  Symbol,      // operators and punctuation: ( ) , . ; + - * / % = <> != < > <= >= || & | ^ ~
-  Identity,    // @@IDENTITY
+  Word,      // keyword or plain identifier
+  Quoted,    // identifier in [brackets], "double quotes" or `back quotes`
+  String,    // 'text' or N'text'
+  Number,    // 12, 1.5, 2E3
+  Symbol,    // operators and punctuation: ( ) , . ; + - * / % = <> != < > <= >= || & | ^ ~
+  Identity,  // @@IDENTITY
 };
 
 struct Token {

@@ -14,7 +14,9 @@ namespace {
 constexpr std::size_t kIdlePerText = 4;
 }  // namespace
 
-void StatementFinalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+void StatementFinalizer::operator()(sqlite3_stmt* stmt) const {
+  sqlite3_finalize(stmt);
+}
 
 StatementHandle StatementCache::take(std::string_view sql) {
   std::vector<StatementHandle>* idle = idle_.find(sql);
@@ -63,7 +65,21 @@ void Statement::bind(std::span<const SqlParam> params, int first) {
   }
 }
 
-void Statement::bindKey(int index, int64_t key) { sqlite3_bind_int64(stmt_.get(), index, key); }
+void Statement::bindKey(int index, int64_t key) {
+  sqlite3_bind_int64(stmt_.get(), index, key);
+}
+
+void Statement::bindNull(int index) {
+  sqlite3_bind_null(stmt_.get(), index);
+}
+
+void Statement::bindStored(int index, const std::optional<SqlParam>& value) {
+  if (value) {
+    bind({&*value, 1}, index);
+  } else {
+    bindNull(index);
+  }
+}
 
 bool Statement::step() {
   const int rc = sqlite3_step(stmt_.get());
@@ -75,8 +91,12 @@ bool Statement::step() {
   session_->fail(err::DbError, message + u" (SQL: " + source_ + u")");
 }
 
-void Statement::reset() { sqlite3_reset(stmt_.get()); }
+void Statement::reset() {
+  sqlite3_reset(stmt_.get());
+}
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_.get()); }
+int Statement::columnCount() const {
+  return sqlite3_column_count(stmt_.get());
+}
 
 }  // namespace vaxor::db

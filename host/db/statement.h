@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ class Statement {
   sqlite3_stmt* get() const { return stmt_.get(); }
   void bind(std::span<const SqlParam> params, int first = 1);
   void bindKey(int index, int64_t key);
+  void bindNull(int index);
+  // A stored field value; nullopt binds NULL.
+  void bindStored(int index, const std::optional<SqlParam>& value);
   // True when a row is ready; false when the statement is done. A failure is ScriptError
   // (err::DbError) with the engine's message and the source statement.
   bool step();

@@ -1,0 +1,149 @@
+// The engine SQL the rewriter writes: literals as parameters, TOP as LIMIT at its level, the key
+// order and the keyset plan of single-table selections.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "host/db/sql_rewriter.h"
+#include "host/encoding.h"
+#include "host/script_error.h"
+
+namespace vaxor::db {
+namespace {
+
+// Article(ArticleID INTEGER, Title TEXT, OnTop BOOLEAN, UpdateTime DATETIME) and nothing else.
+class ArticleSchema : public SchemaInfo {
+ public:
+  bool isTable(std::u16string_view name) override { return lower(name) == u"article"; }
+  ColumnKind columnKind(std::u16string_view table, std::u16string_view column) override {
+    if (!isTable(table)) return ColumnKind::Missing;
+    static const std::map<std::u16string, ColumnKind> kColumns = {
+        {u"articleid", ColumnKind::Integer},
+        {u"title", ColumnKind::Text},
+        {u"ontop", ColumnKind::Boolean},
+        {u"updatetime", ColumnKind::Date}};
+    auto it = kColumns.find(lower(column));
+    return it == kColumns.end() ? ColumnKind::Missing : it->second;
+  }
+
+ private:
+  static std::u16string lower(std::u16string_view s) {
+    std::u16string out(s);
+    for (auto& c : out) {
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    }
+    return out;
+  }
+};
+
+RewrittenSql rewrite(std::u16string_view sql, SqlDialect dialect = SqlDialect::Server) {
+  ArticleSchema schema;
+  return rewriteSql(sql, dialect, schema);
+}
+
+SqlParam integer(int64_t n) {
+  return {SqlParam::Kind::Integer, n, 0, {}};
+}
+SqlParam text(const char* s) {
+  return {SqlParam::Kind::Text, 0, 0, s};
+}
+
+TEST(SqlRewriter, LiteralsBecomeParametersSoStatementsShareOnePreparedForm) {
+  RewrittenSql a = rewrite(u"select Title from Article where ArticleID=5 and Title<>'it''s'");
+  RewrittenSql b = rewrite(u"select Title from Article where ArticleID=77 and Title<>'x'");
+  EXPECT_EQ(a.sql,
+            "select Title from Article where ArticleID=? and Title<>? ORDER BY Article.rowid");
+  EXPECT_EQ(a.sql, b.sql);
+  EXPECT_EQ(a.params, (std::vector<SqlParam>{integer(5), text("it's")}));
+  // Positions in ORDER BY stay literal: a placeholder there would sort by a constant.
+  EXPECT_EQ(rewrite(u"select Title, ArticleID from Article order by 2 desc").sql,
+            "select Title, ArticleID from Article order by 2 desc");
+}
+
+TEST(SqlRewriter, SingleTableSelectionsBecomeKeysets) {
+  RewrittenSql r = rewrite(u"Select Top 3 A.Title, 'x' From Article A Where A.ArticleID>10");
+  EXPECT_EQ(r.sql, "Select A.Title, ? From Article A Where A.ArticleID>? ORDER BY A.rowid LIMIT 3");
+  ASSERT_TRUE(r.keyset);
+  EXPECT_EQ(r.keyset->keysSql,
+            "SELECT A.rowid From Article A Where A.ArticleID>? ORDER BY "
+            "A.rowid LIMIT 3");
+  EXPECT_EQ(r.keyset->keysParams, std::vector<SqlParam>{integer(10)});
+  EXPECT_EQ(r.keyset->rowSql.substr(0, 74),
+            "SELECT A.Title, ?, A.rowid FROM Article AS A WHERE A.rowid IN (?,?,?,?,?,?");
+  EXPECT_EQ(r.keyset->rowParams, std::vector<SqlParam>{text("x")});
+  EXPECT_EQ(r.keyset->table, u"Article");
+
+  // Grouped, distinct, joined, compound and alias-ordered selections are read whole.
+  for (auto sql :
+       {u"select count(*) from Article", u"select distinct Title from Article",
+        u"select A.Title from Article A, Article B", u"select Title as t from Article order by t",
+        u"select Title from Article union select Title from Article",
+        u"select Title from Missing"}) {
+    EXPECT_FALSE(rewrite(sql).keyset) << toUtf8(sql);
+  }
+}
+
+TEST(SqlRewriter, TopGoesToTheEndOfItsOwnLevel) {
+  EXPECT_EQ(rewrite(u"select * from T where x in (select top 2 y from U order by z) and "
+                    u"exists (select top 1 * from V)")
+                .sql,
+            "select * from T where x in (select y from U order by z LIMIT 2) and exists (select "
+            "* from V LIMIT 1)");
+  EXPECT_EQ(rewrite(u"select top 1 a from T union all select top 2 b from U order by 1").sql,
+            "SELECT * FROM (select a from T LIMIT 1) union all SELECT * FROM (select b from U "
+            "LIMIT 2) order by 1");
+}
+
+TEST(SqlRewriter, BooleansAndTheFileDatabaseOrderOfFlags) {
+  EXPECT_EQ(rewrite(u"select * from T where a=True and b<>True and c = False and d<>false").sql,
+            "select * from T where a<>0 and b=0 and c = 0 and d<>0");
+  EXPECT_EQ(rewrite(u"update Article set OnTop=True where OnTop=False").sql,
+            "update Article set OnTop=1 where OnTop=0");
+  const char16_t* sql = u"select Title from Article A order by A.OnTop asc, OnTop, Title desc";
+  EXPECT_EQ(rewrite(sql, SqlDialect::FileDatabase).sql,
+            "select Title from Article A order by A.OnTop DESC, OnTop DESC, Title desc");
+  EXPECT_EQ(rewrite(sql, SqlDialect::Server).sql,
+            "select Title from Article A order by A.OnTop asc, OnTop, Title desc");
+}
+
+TEST(SqlRewriter, FunctionsAndNames) {
+  EXPECT_EQ(rewrite(u"select DATEDIFF(d,UpdateTime,getDate()), DATEDIFF('yyyy',a,b), "
+                    u"@@IDENTITY from T")
+                .sql,
+            "select datediff('d',UpdateTime,getDate()), datediff('yyyy',a,b), "
+            "vaxor_identity() from T");
+  EXPECT_EQ(rewrite(u"select DATEDIFF(w,a,b) from T").sql, "select datediff('d',a,b) from T");
+  EXPECT_EQ(rewrite(u"select DATEDIFF(w,a,b) from T", SqlDialect::FileDatabase).sql,
+            "select datediff('w',a,b) from T");
+  EXPECT_EQ(rewrite(u"select [User].UserID, \"x\" from [User] -- note\n where /* c */ 1=1").sql,
+            "select [User].UserID, [x] from [User] where ?=?");
+  EXPECT_EQ(rewrite(u"create table T (a text default '', b integer default 0)").sql,
+            "create table T (a text default '', b integer default 0)");
+}
+
+TEST(SqlRewriter, DateTextsNextToDateColumnsBecomeIso) {
+  RewrittenSql r = rewrite(
+      u"insert into Article (Title, UpdateTime) values ('2008-5-3', "
+      u"'2008-5-3 7:04:09')");
+  EXPECT_EQ(r.params, (std::vector<SqlParam>{text("2008-5-3"), text("2008-05-03 07:04:09")}));
+  r = rewrite(u"select * from Article where UpdateTime<'2008/5/3' and Title='2008/5/3'");
+  EXPECT_EQ(r.params, (std::vector<SqlParam>{text("2008-05-03 00:00:00"), text("2008/5/3")}));
+  // Not a date: left as written, for the engine to compare as text.
+  EXPECT_EQ(rewrite(u"select * from Article where UpdateTime>'soon'").params,
+            std::vector<SqlParam>{text("soon")});
+}
+
+TEST(SqlRewriter, TextPlusIsRefusedButNumbersAdd) {
+  EXPECT_EQ(rewrite(u"select ArticleID + 1 from Article").sql,
+            "select ArticleID + ? from Article ORDER BY Article.rowid");
+  try {
+    rewrite(u"select Title + ArticleID from Article");
+    FAIL();
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.number(), err::DbError);
+  }
+}
+
+}  // namespace
+}  // namespace vaxor::db
