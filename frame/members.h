@@ -8,5 +8,6 @@ namespace vaxor {
 void addFrameMembers(ComponentMembers& table);
 void addTextHelperMembers(ComponentMembers& table);
 void addCleaningFilterMembers(ComponentMembers& table);
+void addPublishMembers(ComponentMembers& table);
 
 }  // namespace vaxor

@@ -6,6 +6,7 @@
 #include "frame/class_tree.h"
 #include "frame/text_helpers_methods.h"
 #include "frame/zolcode4.h"
+#include "publish/publishing.h"
 
 namespace vaxor {
 
@@ -15,6 +16,7 @@ struct Zolcode4::Parts {
   ClassTree classTree;
   TextHelpers textHelpers{frame};
   CleaningFilters cleaningFilters{frame};
+  Publishing publishing{frame};
 };
 
 }  // namespace vaxor

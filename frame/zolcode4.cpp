@@ -11,6 +11,7 @@ ComponentMembers buildTable() {
   addFrameMembers(table);
   addTextHelperMembers(table);
   addCleaningFilterMembers(table);
+  addPublishMembers(table);
   return table;
 }
 
