@@ -12,6 +12,7 @@ ComponentMembers buildTable() {
   addTextHelperMembers(table);
   addCleaningFilterMembers(table);
   addPublishMembers(table);
+  addLabelMembers(table);
   return table;
 }
 
