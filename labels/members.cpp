@@ -7,8 +7,9 @@ void addLabelMembers(ComponentMembers& table) {
   table
       .method(u"Zolt_GotList",
               [](Zolcode4& z, Args& a) {
+                // Without a page number every page of a paged list is published, as with 0.
                 z.parts().labels.expander.Zolt_GotList(a.ref(0), a.ref(1), a.ref(2), a.ref(3),
-                                                       a.get(4, Variant(0)));
+                                                       a[4]);
                 return Variant();
               })
       .method(u"ShowSiteMap",
