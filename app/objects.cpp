@@ -1,6 +1,7 @@
 #include "app/objects.h"
 
 #include "frame/zolcode4.h"
+#include "ftp/register.h"
 #include "host/db/register.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
@@ -13,6 +14,7 @@ void registerAllObjects(ObjectFactory& factory) {
   registerRegExp(factory);
   db::registerDatabaseObjects(factory);
   factory.add(u"vaxor.zolcode4", [](ScriptingContext&) { return std::make_shared<Zolcode4>(); });
+  registerFtpObjects(factory);
 }
 
 }  // namespace vaxor

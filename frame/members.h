@@ -9,6 +9,7 @@ void addFrameMembers(ComponentMembers& table);
 void addTextHelperMembers(ComponentMembers& table);
 void addCleaningFilterMembers(ComponentMembers& table);
 void addPublishMembers(ComponentMembers& table);
+void addRenderMembers(ComponentMembers& table);
 void addLabelMembers(ComponentMembers& table);
 
 }  // namespace vaxor

@@ -8,6 +8,7 @@
 #include "frame/zolcode4.h"
 #include "labels/labels.h"
 #include "publish/publishing.h"
+#include "render/list_blocks.h"
 
 namespace vaxor {
 
@@ -18,6 +19,7 @@ struct Zolcode4::Parts {
   TextHelpers textHelpers{frame};
   CleaningFilters cleaningFilters{frame};
   Publishing publishing{frame};
+  ListBlocks listBlocks{frame, publishing.writer};
   LabelParts labels{frame, publishing.writer};
 };
 

@@ -12,6 +12,7 @@ ComponentMembers buildTable() {
   addTextHelperMembers(table);
   addCleaningFilterMembers(table);
   addPublishMembers(table);
+  addRenderMembers(table);
   addLabelMembers(table);
   return table;
 }
