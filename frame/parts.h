@@ -20,7 +20,7 @@ struct Zolcode4::Parts {
   CleaningFilters cleaningFilters{frame};
   Publishing publishing{frame};
   ListBlocks listBlocks{frame, publishing.writer};
-  LabelParts labels{frame, publishing.writer};
+  LabelParts labels{frame, publishing.writer, listBlocks};
 };
 
 }  // namespace vaxor

@@ -229,7 +229,7 @@ std::u16string ArticleItem::body(std::u16string_view length, bool plain) {
   if (noLink(length)) return shown;
   // The argument is the length of the cut, and it stands in the link tag as well.
   shown = text::gotSummary(shown, CutWidth(Variant(length)).value(), kBodySuffix);
-  if (plain) return shown;
+  if (plain && !settings_.linkedAutoSummary) return shown;
   return u"<a href='" + link() + u"' " + std::u16string(length) + u">" + shown + u"</a>";
 }
 
