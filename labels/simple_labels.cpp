@@ -15,7 +15,7 @@
 #include "labels/label_paths.h"
 #include "labels/tag_guard.h"
 #include "labels/tag_scan.h"
-#include "render/class_block_support.h"
+#include "render/article_item.h"
 
 namespace vaxor {
 namespace {
@@ -131,7 +131,7 @@ void LabelExpander::fillClassPlaceholders(std::u16string& css, const std::u16str
       layoutPath.empty() ? std::u16string()
                          : rt::text(frame_.config.SitePath) +
                                neutralizeTags(rt::text(cls.field(u"filepath"))) + u"/index." +
-                               pageExtension(layoutPath);
+                               render::pageExtension(layoutPath);
   const std::u16string rootId = db::sqlIntegerText(cls.field(u"RootID"));
   cls.close();
 

@@ -15,6 +15,12 @@
 
 namespace vaxor::render {
 
+// The extension of pages made from a template: after the last "." of its path, "html" when it
+// has none.
+std::u16string pageExtension(std::u16string_view layoutPath);
+// The Flash player object showing `address`; `size` is attribute text (" width='..' ...") or "".
+std::u16string flashObject(std::u16string_view address, std::u16string_view size);
+
 // The classes that "[ShowClassName," names, each read once.
 class ClassNames {
  public:

@@ -8,7 +8,9 @@
 #include "host/page/values.h"
 #include "host/runtime.h"
 #include "labels/tag_guard.h"
+#include "render/article_item.h"
 #include "render/class_block_support.h"
+#include "render/list_pages.h"
 
 namespace vaxor {
 namespace {
@@ -19,7 +21,7 @@ constexpr std::u16string_view kSelectClasses = u"select * from ArticleClass wher
 // with the template's extension.
 std::u16string classPage(const Variant& filepath, const Variant& layoutPath) {
   if (layoutPath.isNull()) return rt::text(filepath);
-  return rt::text(filepath) + u"/index." + pageExtension(rt::text(layoutPath));
+  return rt::text(filepath) + u"/index." + render::pageExtension(rt::text(layoutPath));
 }
 
 void replaceIfPresent(std::u16string& item, std::u16string_view tag, std::u16string_view value) {
@@ -91,7 +93,7 @@ void ClassBlock::Zolt_AutoJC(Variant&, Variant&, Variant& jcWebContent, Variant&
     const std::u16string itemTemplate = rt::Replace(rt::text(jcWebContent), u"[SitePath]", sitePath);
     const PictureSize size{rt::text(jcImgWidth), rt::text(jcImgHeight)};
     std::u16string& block = frame_.classBlockOutput;
-    ColumnGrid grid(jcShowCols.integer());
+    render::ColumnGrid grid(jcShowCols.integer());
     grid.begin(block);
 
     db::Recordset rs;
@@ -127,7 +129,8 @@ void ClassBlock::Zolt_AutoJC(Variant&, Variant&, Variant& jcWebContent, Variant&
       }
       replaceIfPresent(item, u"[ShowClassImgUrl]", sitePath + picture);
       replaceIfPresent(item, u"[ShowContent]", neutralizeTags(rt::text(rs.field(cReadme))));
-      grid.add(block, item);
+      grid.addCell(block, item);
+      grid.breakFullRow(block);
       ++number;
     }
     rs.close();
