@@ -40,7 +40,7 @@ void LabelExpander::Zolt_GotList(Variant& strindex, Variant& filepath, Variant& 
 void LabelExpander::expand(std::u16string& text, Variant& filepath, Variant& FileExt,
                            Variant& classid, const Variant& cPageNum) {
   frame_.guard(u"zolcode.zolt_gotlist", [&] {
-    if (text.find(u"[ShowSiteMap]") != std::u16string::npos) {
+    if (findTag(text, u"[ShowSiteMap]", 0) != std::u16string::npos) {
       replaceAll(text, u"[ShowSiteMap]", rt::text(ShowSiteMap()));
     }
     expandSimpleLabels(text);

@@ -97,7 +97,7 @@ void LabelExpander::expandPagedLists(std::u16string& text, const ListContext& co
   const int32_t pageNumber = anyPaged ? rt::CLng(context.cPageNum) : 0;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     for (const std::u16string& tag : collected[i].tags) {
-      if (text.find(tag) == std::u16string::npos) continue;
+      if (findTag(text, tag, 0) == std::u16string::npos) continue;
       ListParts list = splitList(tag, steps[i]->tags, kListOptions);
       render(*steps[i], context, tag, list.itemTemplate, list.options, pageNumber, text);
       replaceAll(text, tag, frame_.blockOutput);

@@ -2,19 +2,68 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "host/script_error.h"
 
 namespace vaxor {
 
 namespace {
 
+// The two marks differ in their last bit only.
+static_assert((kRenderedStart ^ kRenderedEnd) == 1);
+bool isMark(char16_t c) {
+  return (c | 1) == kRenderedEnd;
+}
+
+// The page is scanned for tags many times over, so the scans look at eight units at a time where
+// the processor can. `orMask` is or-ed into each unit before it is compared with `unit`.
+std::size_t findUnit(std::u16string_view text, std::size_t from, std::size_t to, char16_t unit,
+                     char16_t orMask = 0) {
+  const char16_t* data = text.data();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+  const __m128i mask = _mm_set1_epi16(static_cast<short>(orMask));
+  for (; i + 8 <= to; i += 8) {
+    const __m128i chunk = _mm_or_si128(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), mask);
+    const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted));
+    if (hits != 0) return i + static_cast<std::size_t>(__builtin_ctz(hits) / 2);
+  }
+#endif
+  for (; i < to; ++i) {
+    if (static_cast<char16_t>(data[i] | orMask) == unit) return i;
+  }
+  return to;
+}
+
+// The first mark in [from, to), or `to`.
+std::size_t findMark(std::u16string_view text, std::size_t from, std::size_t to) {
+  return findUnit(text, from, to, kRenderedEnd, 1);
+}
+
 void replaceMarks(std::u16string& text) {
   for (char16_t& c : text) {
-    if (c == kRenderedStart || c == kRenderedEnd) c = u'\uFFFD';
+    if (isMark(c)) c = u'\uFFFD';
   }
 }
 
 }  // namespace
+
+std::size_t findTag(std::u16string_view text, std::u16string_view tag, std::size_t from) {
+  if (tag.empty() || tag.size() > text.size()) return std::u16string_view::npos;
+  const std::size_t lastStart = text.size() - tag.size();
+  while (from <= lastStart) {
+    from = findUnit(text, from, lastStart + 1, tag[0]);
+    if (from > lastStart) break;
+    if (text.substr(from, tag.size()) == tag) return from;
+    ++from;
+  }
+  return std::u16string_view::npos;
+}
 
 std::u16string markRendered(std::u16string_view output) {
   std::u16string marked;
@@ -22,7 +71,7 @@ std::u16string markRendered(std::u16string_view output) {
   marked += kRenderedStart;
   marked += output;
   marked += kRenderedEnd;
-  if (marked.find_first_of(u"\uFDD0\uFDD1", 1) < marked.size() - 1) {
+  if (findMark(output, 0, output.size()) < output.size()) {
     std::u16string inner(output);
     replaceMarks(inner);
     marked = kRenderedStart + inner + kRenderedEnd;
@@ -31,22 +80,23 @@ std::u16string markRendered(std::u16string_view output) {
 }
 
 void clearStrayMarks(std::u16string& text) {
-  if (text.find_first_of(u"\uFDD0\uFDD1") != std::u16string::npos) replaceMarks(text);
+  if (findMark(text, 0, text.size()) < text.size()) replaceMarks(text);
 }
 
 void removeRenderedMarks(std::u16string& text) {
-  if (text.find_first_of(u"\uFDD0\uFDD1") == std::u16string::npos) return;
-  std::erase_if(text, [](char16_t c) { return c == kRenderedStart || c == kRenderedEnd; });
+  const std::size_t first = findMark(text, 0, text.size());
+  if (first == text.size()) return;
+  text.erase(std::remove_if(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(), isMark),
+             text.end());
 }
 
 std::size_t findOutsideRendered(std::u16string_view text, std::u16string_view what,
                                 std::size_t from) {
-  constexpr std::u16string_view kMarks = u"\uFDD0\uFDD1";
   for (;;) {
-    const std::size_t at = text.find(what, from);
+    const std::size_t at = findTag(text, what, from);
     if (at == std::u16string_view::npos) return at;
-    const std::size_t mark = text.substr(0, at).find_first_of(kMarks, from);
-    if (mark == std::u16string_view::npos) return at;
+    const std::size_t mark = findMark(text, from, at);
+    if (mark == at) return at;
     // A start mark: skip its text; an end mark: `from` was inside marked text.
     const std::size_t end =
         text[mark] == kRenderedEnd ? mark : text.find(kRenderedEnd, mark + 1);
@@ -70,9 +120,9 @@ std::optional<Piece> firstBlockPiece(std::u16string_view text, std::size_t from,
 
 std::optional<Piece> firstSimpleLabel(std::u16string_view text, std::size_t from) {
   const TagPair tags = kSimpleLabelTags;
-  const std::size_t open = text.find(tags.open, from);
+  const std::size_t open = findTag(text, tags.open, from);
   if (open == std::u16string_view::npos) return std::nullopt;
-  const std::size_t close = text.find(tags.close, open + 1);
+  const std::size_t close = findTag(text, tags.close, open + 1);
   if (close == std::u16string_view::npos) return std::nullopt;
   return Piece{open, close + tags.close.size()};
 }
@@ -101,7 +151,7 @@ void replaceEverywhere(std::u16string& text, Piece piece, std::u16string_view wi
 }
 
 void replaceAll(std::u16string& text, std::u16string_view find, std::u16string_view with) {
-  std::size_t at = text.find(find);
+  std::size_t at = findTag(text, find, 0);
   if (at == std::u16string::npos) return;
   replaceEverywhere(text, Piece{at, at + find.size()}, with);
 }

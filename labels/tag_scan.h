@@ -37,6 +37,9 @@ std::u16string markRendered(std::u16string_view output);
 void clearStrayMarks(std::u16string& text);
 // Removes the marks, leaving their text.
 void removeRenderedMarks(std::u16string& text);
+// The first occurrence of `tag` at or after `from`, or npos; the same as find, only faster on
+// long pages.
+std::size_t findTag(std::u16string_view text, std::u16string_view tag, std::size_t from);
 // The first occurrence of `what` at or after `from` that does not lie in marked text.
 std::size_t findOutsideRendered(std::u16string_view text, std::u16string_view what,
                                 std::size_t from);
