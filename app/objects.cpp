@@ -12,9 +12,9 @@ void registerAllObjects(ObjectFactory& factory) {
   factory.add(u"Scripting.Dictionary",
               [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
   registerRegExp(factory);
+  registerFtpObjects(factory);
   db::registerDatabaseObjects(factory);
   factory.add(u"vaxor.zolcode4", [](ScriptingContext&) { return std::make_shared<Zolcode4>(); });
-  registerFtpObjects(factory);
 }
 
 }  // namespace vaxor

@@ -101,6 +101,17 @@ void BM_KeysetListQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_KeysetListQuery)->Unit(benchmark::kMillisecond);
 
+// The opening alone: the keys of the list query in its order.
+void BM_KeysetListQueryOpen(benchmark::State& state) {
+  auto conn = site().connect();
+  for (auto _ : state) {
+    Recordset rs;
+    rs.open(kListQuery, *conn, kCursorKeyset, kLockReadOnly);
+    benchmark::DoNotOptimize(rs.recordCount());
+  }
+}
+BENCHMARK(BM_KeysetListQueryOpen)->Unit(benchmark::kMillisecond);
+
 void BM_KeysetSelectStar(benchmark::State& state) {
   walk(state, u"select * from article where Deleted=False", SqlDialect::FileDatabase);
 }

@@ -27,6 +27,12 @@ struct SiteConfig {
   bool serverDialect() const;
 };
 
+// The class whose page is being built, as the location path read it; menus and class blocks read
+// it back.
+struct CurrentClass {
+  Variant ClassName, RootID, ParentID, Depth, ParentPath, Child, LayoutID, LayoutPath;
+};
+
 // The page-visible properties that are not host objects.
 struct FrameProperties {
   Variant logfile, rs, objRegExp, PageTitle1, PageTitle2, objFTP, strMsg;
@@ -95,6 +101,7 @@ class Frame {
   std::u16string pageBar;           // the last page navigation bar
   bool FoundErr = false;            // pending error state, shown by Zolt_WriteErrMsg
   std::u16string ErrMsg;
+  CurrentClass currentClass;        // set by the location path
 
   // ---- Randomness of the page's routines (the digits of file names): seeded from the system's
   // entropy, and by tests for repeatable draws.

@@ -8,7 +8,9 @@ namespace vaxor {
 void addFrameMembers(ComponentMembers& table);
 void addTextHelperMembers(ComponentMembers& table);
 void addCleaningFilterMembers(ComponentMembers& table);
+void addFragmentMembers(ComponentMembers& table);
 void addPublishMembers(ComponentMembers& table);
+void addFtpMirrorMembers(ComponentMembers& table);
 void addRenderMembers(ComponentMembers& table);
 void addLabelMembers(ComponentMembers& table);
 

@@ -3,9 +3,11 @@
 // the facade and the member tables include this.
 
 #include "collector/cleaning_filters.h"
+#include "fragments/fragments.h"
 #include "frame/class_tree.h"
 #include "frame/text_helpers_methods.h"
 #include "frame/zolcode4.h"
+#include "ftp/mirror.h"
 #include "labels/labels.h"
 #include "publish/publishing.h"
 #include "render/list_blocks.h"
@@ -18,7 +20,9 @@ struct Zolcode4::Parts {
   ClassTree classTree;
   TextHelpers textHelpers{frame};
   CleaningFilters cleaningFilters{frame};
-  Publishing publishing{frame};
+  fragments::Fragments fragments{frame};
+  FtpMirror ftpMirror{frame};
+  Publishing publishing{frame, ftpMirror};
   ListBlocks listBlocks{frame, publishing.writer};
   LabelParts labels{frame, publishing.writer, listBlocks};
 };

@@ -11,7 +11,9 @@ ComponentMembers buildTable() {
   addFrameMembers(table);
   addTextHelperMembers(table);
   addCleaningFilterMembers(table);
+  addFragmentMembers(table);
   addPublishMembers(table);
+  addFtpMirrorMembers(table);
   addRenderMembers(table);
   addLabelMembers(table);
   return table;

@@ -43,7 +43,7 @@ void ClassBlock::noteMissingParent() {
   frame_.response().Write(u"<font color=red>(所调用的栏目模块中引用的父级栏目不存在)</font>");
   Session& session = frame_.session();
   session.set(u"PublishError", Variant(rt::text(session.get(u"PublishError")) +
-                                       u"栏目：" +
+                                       rt::text(frame_.currentClass.ClassName) + u"栏目：" +
                                        u" 所调用的栏目模块中引用的父级栏目不存在。" + u"<br>"));
 }
 

@@ -48,9 +48,10 @@ std::optional<Date> parseIsoDate(std::string_view s) {
       return std::nullopt;
     }
   }
-  Date date = rt::makeDate(year, month, day, hour, minute, second);
-  if (rt::Day(date) != day) return std::nullopt;  // 2008-02-30 is no date
-  return date;
+  static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (day > kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
+  return rt::makeDate(year, month, day, hour, minute, second);
 }
 
 std::optional<Date> parseStoredDate(std::string_view utf8) {

@@ -534,9 +534,12 @@ class Rewriter {
                          isNameToken(tokens_[s + 2]));
     if (!column) return;
     if (length == 1) {
+      // A name that is an alias of the select list ("Title AS t", or "Title t"), or no column of
+      // the tables, is only known to the whole statement.
       std::u16string_view name = nameOf(tokens_[s]);
       if (std::any_of(lv.selectAliases.begin(), lv.selectAliases.end(),
-                      [&](std::u16string_view a) { return equalsIgnoringAsciiCase(a, name); })) {
+                      [&](std::u16string_view a) { return equalsIgnoringAsciiCase(a, name); }) ||
+          scan_.columnKindAt(s) == ColumnKind::Missing) {
         lv.orderNeedsSelectList = true;
         return;
       }

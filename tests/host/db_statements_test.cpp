@@ -36,13 +36,13 @@ const Statement kStatements[] = {
     {LIST_COLUMNS u" where A.Deleted=0 and "
                   u"A.Passed<>"
                   u"0" LIST_FILTERS u" and DATEDIFF(d,UpdateTime,getDate())<=7 order by A.OnTop "
-                                    u"desc , A.Hits desc",
+                  u"desc , A.Hits desc",
      S},
     {LIST_COLUMNS u" where A.Deleted=False and "
                   u"A.Passed="
                   u"Tru"
                   u"e" LIST_FILTERS u" and DATEDIFF('d',UpdateTime,Now())<=7 order by A.OnTop asc "
-                                    u", A.UpdateTime asc",
+                  u", A.UpdateTime asc",
      F},
     {u"select ClassName,LayoutPath,LayoutID,filepath from ArticleClass where Classid=3", S},
     {u"select A.* from ec_product A where A.Passed<>0 and A.ProductClassID in (3,5) and "

@@ -1,0 +1,35 @@
+#pragma once
+// The navigation and administration fragments of one component object: location paths and
+// neighbouring articles, search forms and option lists, message pages, class editors and friend
+// links. Publishers reach them through Zolcode4::Parts.
+
+#include "fragments/article_links.h"
+#include "fragments/class_editors.h"
+#include "fragments/friend_links.h"
+#include "fragments/location_path.h"
+#include "fragments/message_pages.h"
+#include "fragments/option_lists.h"
+#include "fragments/search_forms.h"
+
+namespace vaxor::fragments {
+
+struct Fragments {
+  explicit Fragments(Frame& frame)
+      : messages(frame),
+        editors(frame),
+        friendLinks(frame),
+        options(frame),
+        search(frame, options),
+        path(frame, messages),
+        articles(frame) {}
+
+  MessagePages messages;
+  ClassEditors editors;
+  FriendLinks friendLinks;
+  OptionLists options;
+  SearchForms search;
+  LocationPath path;
+  ArticleLinks articles;
+};
+
+}  // namespace vaxor::fragments
