@@ -139,13 +139,13 @@ TEST_F(ClassBlockTest, OptionsAreWrittenBackAsNumbers) {
 TEST_F(ClassBlockTest, AMissingParentIsNotedAndGivesAnEmptyBlock) {
   site.sql("INSERT INTO ArticleClass (ClassID, ClassName, ParentID, RootID) VALUES (9, 'Lost', 99, 9)");
   site.page().session().set(u"PublishError", u"x<br>");
+  site.component().frame().currentClass.ClassName = Variant(u"本栏");
   EXPECT_EQ(block(u"[ShowClassName]", {Variant(u"9"), Variant(u"4"), Variant(u""), Variant(u""),
                                        Variant(u""), Variant(u""), Variant(u"")}),
             u"");
   EXPECT_EQ(site.takeResponse(), u"<font color=red>(所调用的栏目模块中引用的父级栏目不存在)</font>");
-  EXPECT_TRUE(site.page().session().get(u"PublishError").str().starts_with(u"x<br>"));
-  EXPECT_TRUE(site.page().session().get(u"PublishError").str().ends_with(
-      u"栏目： 所调用的栏目模块中引用的父级栏目不存在。<br>"));
+  EXPECT_EQ(site.page().session().get(u"PublishError").str(),
+            u"x<br>本栏栏目： 所调用的栏目模块中引用的父级栏目不存在。<br>");
 }
 
 TEST_F(ClassBlockTest, FailuresAreReportedAndKeepWhatWasBuilt) {
