@@ -8,6 +8,7 @@
 #include "frame/text_helpers_methods.h"
 #include "frame/zolcode4.h"
 #include "ftp/mirror.h"
+#include "labels/labels.h"
 #include "publish/publishing.h"
 #include "render/list_blocks.h"
 
@@ -23,6 +24,7 @@ struct Zolcode4::Parts {
   FtpMirror ftpMirror{frame};
   Publishing publishing{frame, ftpMirror};
   ListBlocks listBlocks{frame, publishing.writer};
+  LabelParts labels{frame, publishing.writer, listBlocks};
 };
 
 }  // namespace vaxor

@@ -15,6 +15,7 @@ ComponentMembers buildTable() {
   addPublishMembers(table);
   addFtpMirrorMembers(table);
   addRenderMembers(table);
+  addLabelMembers(table);
   return table;
 }
 

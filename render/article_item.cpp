@@ -22,15 +22,6 @@ bool isNullOrEmpty(const Variant& v) {
   return v.isNull() || rt::text(v).empty();
 }
 
-// The extension of a page from its template path: after the last ".", or `whole` (the path
-// itself) when it has none.
-std::u16string extensionOf(std::u16string_view layoutPath, bool wholeWithoutDot) {
-  const std::size_t dot = layoutPath.rfind(u'.');
-  if (dot == std::u16string_view::npos) {
-    return wholeWithoutDot ? std::u16string(layoutPath) : std::u16string(u"html");
-  }
-  return std::u16string(layoutPath.substr(dot + 1));
-}
 
 std::u16string fontColour(const std::u16string& colour, const std::u16string& text) {
   if (colour.empty()) return text;
@@ -41,6 +32,29 @@ constexpr std::u16string_view kPictureKinds[] = {u".jpg", u".png", u".swf", u".b
 constexpr std::u16string_view kBodySuffix = u"……";
 
 }  // namespace
+
+std::u16string pageExtension(std::u16string_view layoutPath) {
+  const std::size_t dot = layoutPath.rfind(u'.');
+  if (dot == std::u16string_view::npos) return u"html";
+  return std::u16string(layoutPath.substr(dot + 1));
+}
+
+std::u16string flashObject(std::u16string_view address, std::u16string_view size) {
+  std::u16string out =
+      u"<object Classid='clsid:D27CDB6E-AE6D-11cf-96B8-444553540000' "
+      u"codebase='http://download.macromedia.com/pub/shockwave/cabs/flash/"
+      u"swflash.cab#version=5,0,0,0'";
+  out += size;
+  out += u"><param name='movie' value='";
+  out += address;
+  out += u"'><param name='quality' value='high'><embed src='";
+  out += address;
+  out += u"' pluginspage='http://www.macromedia.com/shockwave/download/"
+         u"index.cgi?P1_Prod_Version=ShockwaveFlash' type='application/x-shockwave-flash'";
+  out += size;
+  out += u"></embed></object>";
+  return out;
+}
 
 const ClassNames::Entry* ClassNames::find(const Variant& classId) {
   const int64_t id = db::sqlInteger(classId);
@@ -113,7 +127,11 @@ const std::u16string& ArticleItem::link() {
       link_ = linkGroup().empty() ? std::u16string() : linkGroup().front().link;
     } else {
       const std::u16string layout = columnText(ArticleColumn::LayoutPath);
-      const std::u16string extension = layout.empty() ? u"html" : extensionOf(layout, true);
+      std::u16string extension = u"html";
+      if (!layout.empty()) {
+        // A template path without "." gives its whole text as the extension here.
+        extension = layout.find(u'.') == std::u16string::npos ? layout : pageExtension(layout);
+      }
       link_ = settings_.sitePath + columnText(ArticleColumn::filepath) + u"/" +
               columnText(ArticleColumn::filename) + u"." + extension;
     }
@@ -195,16 +213,7 @@ std::u16string ArticleItem::picture(std::u16string_view file, std::u16string_vie
   if (options_.imageWidth != u"0" && options_.imageHeight != u"0") {
     size = u" width='" + options_.imageWidth + u"' height='" + options_.imageHeight + u"'";
   }
-  if (kind == u"swf") {
-    return u"<object Classid='clsid:D27CDB6E-AE6D-11cf-96B8-444553540000' "
-           u"codebase='http://download.macromedia.com/pub/shockwave/cabs/flash/"
-           u"swflash.cab#version=5,0,0,0'" +
-           size + u"><param name='movie' value='" + address +
-           u"'><param name='quality' value='high'><embed src='" + address +
-           u"' pluginspage='http://www.macromedia.com/shockwave/download/"
-           u"index.cgi?P1_Prod_Version=ShockwaveFlash' type='application/x-shockwave-flash'" +
-           size + u"></embed></object>";
-  }
+  if (kind == u"swf") return flashObject(address, size);
   const bool shown = kind == u"jpg" || kind == u"bmp" || kind == u"png" || kind == u"gif";
   const std::u16string source = shown ? address : settings_.sitePath + u"images/NoPic.jpg";
   return u"<a href='" + link() + u"' " + std::u16string(attributes) + u"><img src='" + source +
@@ -216,7 +225,7 @@ std::u16string ArticleItem::className(std::u16string_view attributes) {
   if (!entry) return {};
   if (entry->layoutPath.empty() || noLink(attributes)) return entry->name;
   return u"<a href='" + settings_.sitePath + entry->filepath + u"/index." +
-         extensionOf(entry->layoutPath, false) + u"'" + std::u16string(attributes) + u">" +
+         pageExtension(entry->layoutPath) + u"'" + std::u16string(attributes) + u">" +
          entry->name + u"</a>";
 }
 
@@ -229,7 +238,7 @@ std::u16string ArticleItem::body(std::u16string_view length, bool plain) {
   if (noLink(length)) return shown;
   // The argument is the length of the cut, and it stands in the link tag as well.
   shown = text::gotSummary(shown, CutWidth(Variant(length)).value(), kBodySuffix);
-  if (plain) return shown;
+  if (plain && !settings_.linkedAutoSummary) return shown;
   return u"<a href='" + link() + u"' " + std::u16string(length) + u">" + shown + u"</a>";
 }
 

@@ -15,6 +15,12 @@
 
 namespace vaxor::render {
 
+// The extension of pages made from a template: after the last "." of its path, "html" when it
+// has none.
+std::u16string pageExtension(std::u16string_view layoutPath);
+// The Flash player object showing `address`; `size` is attribute text (" width='..' ...") or "".
+std::u16string flashObject(std::u16string_view address, std::u16string_view size);
+
 // The classes that "[ShowClassName," names, each read once.
 class ClassNames {
  public:
@@ -36,11 +42,12 @@ struct ArticleItemSettings {
   Variant hitsOfHot;
   const ListOptions* options = nullptr;
   bool autoThumb = false;  // the item template holds an automatic thumbnail
+  bool linkedAutoSummary = false;  // the plain-text body links to the item, as products do
 };
 
 class ArticleItem final : public ItemValues {
  public:
-  ArticleItem(const ArticleItemSettings& settings, ArticleRows& row, ClassNames& classes)
+  ArticleItem(const ArticleItemSettings& settings, ListRow& row, ClassNames& classes)
       : settings_(settings), options_(*settings.options), row_(row), classes_(classes) {}
 
   // Takes the rows' current article as the item numbered `number` on its page; false when the
@@ -74,7 +81,7 @@ class ArticleItem final : public ItemValues {
 
   const ArticleItemSettings& settings_;
   const ListOptions& options_;
-  ArticleRows& row_;
+  ListRow& row_;
   ClassNames& classes_;
   int64_t number_ = 0;
   std::u16string thumbnail_;

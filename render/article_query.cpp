@@ -12,13 +12,14 @@ std::u16string number(int64_t n) {
   return db::sqlIntegerText(Variant::number(n));
 }
 
-// The second sort key as the label names it, when it is a column of Article.
-std::u16string orderColumn(const std::u16string& field, db::SchemaInfo& schema) {
-  if (schema.columnKind(u"Article", field) == db::ColumnKind::Missing) {
+// The second sort key as the label names it, when it is a column of the list's table.
+std::u16string orderColumn(const std::u16string& field, std::u16string_view table,
+                           db::SchemaInfo& schema) {
+  if (schema.columnKind(table, field) == db::ColumnKind::Missing) {
     throw ScriptError(err::InvalidCall,
                       u"Invalid procedure call or argument: the list cannot be "
                       u"sorted by '" +
-                          field + u"', which is no column of Article");
+                          field + u"', which is no column of " + std::u16string(table));
   }
   return field;
 }
@@ -38,7 +39,15 @@ std::u16string articleListQuery(const ArticleQuery& query, db::SchemaInfo& schem
   if (o.infoType > 0) sql += u" and A.InfoType=" + number(o.infoType);
   if (query.picturesOnly) sql += u" and A.DefaultPicUrl<>''";
   if (query.uploadsOnly) sql += u" and A.UploadFiles IS NOT NULL";
-  if (o.hotOnly) sql += u" and A.Hits>=" + db::sqlIntegerText(query.hitsOfHot);
+  appendSharedConditionsAndOrder(sql, o, server, query.hitsOfHot, {u"Article", u"ArticleID"},
+                                 schema);
+  return sql;
+}
+
+void appendSharedConditionsAndOrder(std::u16string& sql, const ListOptions& o, bool server,
+                                    const Variant& hitsOfHot, ListTable table,
+                                    db::SchemaInfo& schema) {
+  if (o.hotOnly) sql += u" and A.Hits>=" + db::sqlIntegerText(hitsOfHot);
   if (o.eliteOnly) sql += u" and A.Elite<>0";
   if (!o.everyInfoLevel()) {
     sql += u" and A.InfoLevel LIKE '%" + db::sqlLikeValue(o.infoLevel) + u"%'";
@@ -50,18 +59,17 @@ std::u16string articleListQuery(const ArticleQuery& query, db::SchemaInfo& schem
   }
   // Pinned first: the file database stores true as -1.
   sql += server ? u" order by A.OnTop desc" : u" order by A.OnTop asc";
-  const bool byArticle = rt::LCase(o.orderField) == u"articleid";
+  const bool byKey = rt::LCase(o.orderField) == rt::LCase(table.key);
   if (!o.orderField.empty()) {
     // A direction belongs to a second key only: after the pinned key alone it would be a
     // second direction word that no engine accepts.
     const std::u16string direction(o.orderType.empty() ? std::u16string_view(u"asc")
                                                        : db::sqlOrderDirection(o.orderType));
-    sql += u" , A." + orderColumn(o.orderField, schema) + u" " + direction;
+    sql += u" , A." + orderColumn(o.orderField, table.name, schema) + u" " + direction;
   }
   // The newest first among equal keys, so that every run and both dialects agree on the order
-  // and a page picked by position always shows the same articles.
-  if (!byArticle) sql += u" , A.ArticleID desc";
-  return sql;
+  // and a page picked by position always shows the same rows.
+  if (!byKey) sql += u" , A." + std::u16string(table.key) + u" desc";
 }
 
 }  // namespace vaxor::render

@@ -33,4 +33,17 @@ struct ArticleQuery {
 // number option that is no whole number.
 std::u16string articleListQuery(const ArticleQuery& query, db::SchemaInfo& schema);
 
+// The table a list selects from: its name and its key, the last sort key among equal rows.
+struct ListTable {
+  std::u16string_view name;
+  std::u16string_view key;
+};
+
+// What article and product lists add alike after their own conditions: hot and recommended
+// rows, the reading level, the age in days, pinned rows first and the label's sort column of
+// `table`.
+void appendSharedConditionsAndOrder(std::u16string& sql, const ListOptions& o, bool serverDialect,
+                                    const Variant& hitsOfHot, ListTable table,
+                                    db::SchemaInfo& schema);
+
 }  // namespace vaxor::render

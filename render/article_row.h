@@ -49,7 +49,18 @@ using ArticleColumns = std::bitset<kArticleColumnCount>;
 // "A.ArticleID,A.Title,..." for the list query; ArticleID is always among them.
 std::u16string articleSelectList(const ArticleColumns& columns);
 
-class ArticleRows {
+// The current row of a list as the item values read it, by article column. The product list
+// gives its own rows in this form, its columns standing in for the article columns they share a
+// meaning with.
+class ListRow {
+ public:
+  virtual const Variant& operator[](ArticleColumn column) = 0;
+
+ protected:
+  ~ListRow() = default;
+};
+
+class ArticleRows final : public ListRow {
  public:
   // `columns` are those the list query selects.
   ArticleRows(db::Connection& site, const ArticleColumns& columns);
@@ -60,7 +71,7 @@ class ArticleRows {
   int64_t count() const { return count_; }
   // Makes the row `index` (from 0, below count()) the current article.
   void moveTo(int64_t index);
-  const Variant& operator[](ArticleColumn column);
+  const Variant& operator[](ArticleColumn column) override;
 
  private:
   db::Connection& site_;

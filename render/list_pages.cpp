@@ -24,6 +24,33 @@ constexpr std::u16string_view kGridEnd = u"</tr></table>";
 
 }  // namespace
 
+void ColumnGrid::begin(std::u16string& block) {
+  if (!columns()) return;
+  column_ = 0;
+  block = kGridStart;
+}
+
+void ColumnGrid::addCell(std::u16string& block, std::u16string_view item) {
+  if (!columns()) {
+    block += item;
+    return;
+  }
+  block += kCellStart;
+  block += item;
+  block += kCellEnd;
+  ++column_;
+}
+
+void ColumnGrid::breakFullRow(std::u16string& block) {
+  if (!columns() || column_ != columns_) return;
+  block += kRowBreak;
+  column_ = 0;
+}
+
+void ColumnGrid::end(std::u16string& block) const {
+  if (columns()) block += kGridEnd;
+}
+
 std::u16string pageBarTag(int32_t type) {
   return u"[Perpage," + number(type) + u"]";
 }
@@ -82,34 +109,23 @@ void ListPages::run(ListPageSettings& settings, ListSource& source, std::u16stri
 
 void ListPages::layOut(const ListPageSettings& settings, ListSource& source, int64_t& total) {
   std::u16string& block = frame_.blockOutput;
-  const bool grid = settings.columns > 1;
-  int32_t column = 0;
-  if (grid) block = kGridStart;
+  ColumnGrid grid(settings.columns);
+  grid.begin(block);
   int64_t number = 1;
   int64_t onPage = 0;
   for (; !source.atEnd(); source.next()) {
     if (!source.beginItem(number)) continue;
     item_.clear();
     source.appendItem(item_);
-    if (grid) {
-      block += kCellStart;
-      block += item_;
-      block += kCellEnd;
-      ++column;
-    } else {
-      block += item_;
-    }
+    grid.addCell(block, item_);
     ++total;
     if (settings.limit && static_cast<double>(total) == *settings.limit) break;
-    if (grid && column == settings.columns) {
-      block += kRowBreak;
-      column = 0;
-    }
+    grid.breakFullRow(block);
     ++onPage;
     ++number;
     if (settings.perPage > 0 && onPage == settings.perPage) break;
   }
-  if (grid) block += kGridEnd;
+  grid.end(block);
 }
 
 void ListPages::putPageBars(ListPageSettings& settings, int64_t current, int64_t records,

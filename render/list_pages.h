@@ -21,6 +21,24 @@ namespace render {
 inline constexpr int32_t kPageBarTypes[] = {0, 2, 3, 4, 5};
 std::u16string pageBarTag(int32_t type);
 
+// Items in one run, or in a table of `columns` cells per row when there is more than one. The
+// list and class blocks lay out their items with it.
+class ColumnGrid {
+ public:
+  explicit ColumnGrid(int32_t columns) : columns_(columns) {}
+  bool columns() const { return columns_ > 1; }
+  // With columns, the block starts as the table; without, it keeps what it holds.
+  void begin(std::u16string& block);
+  void addCell(std::u16string& block, std::u16string_view item);
+  // With columns, ends the row when it is full.
+  void breakFullRow(std::u16string& block);
+  void end(std::u16string& block) const;
+
+ private:
+  int32_t columns_;
+  int32_t column_ = 0;
+};
+
 // The rows of a list, in order, and the item of each.
 class ListSource {
  public:
