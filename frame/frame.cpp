@@ -88,7 +88,7 @@ void Frame::dbconnbegin(bool reloadOnly) {
   if (reloadOnly) {
     guard(u"zlotManadminclass.dbconnbegin", [&] {
       readConfig(false);
-      clearFtpSession();
+      ClearFTPSession();
     });
     return;
   }
@@ -103,7 +103,7 @@ void Frame::dbconnbegin(bool reloadOnly) {
       collector_->open(collectorConnStr_);
     });
     quietly([&] { readConfig(true); });
-    quietly([&] { clearFtpSession(); });
+    quietly([&] { ClearFTPSession(); });
   } catch (const ScriptError& e) {
     if (e.number() != err::PassThrough) report(e, u"zlotManadminclass.dbconnbegin");
   } catch (const std::exception& e) {
@@ -146,7 +146,7 @@ void Frame::readConfig(bool skipFailures) {
                                            : db::SqlDialect::FileDatabase);
 }
 
-void Frame::clearFtpSession() {
+void Frame::ClearFTPSession() {
   Session& s = session();
   for (auto key : {u"Fold", u"FolderName", u"File", u"FileName", u"fpath"}) {
     s.set(key, Variant(u""));

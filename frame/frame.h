@@ -4,6 +4,7 @@
 // reports a failure, and the working fields that the subsystems share.
 
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,9 @@ class Frame {
   db::Connection& collector() const;
   bool hasSiteConnection() const { return site_ != nullptr; }
   const std::u16string& siteConnectionString() const { return siteConnStr_; }
+  // Empties the session's FTP hand-off lists ("Fold", "FolderName", "File", "FileName",
+  // "fpath"); the mirroring's ClearFTPSession is this.
+  void ClearFTPSession();
   SiteConfig config;
   FrameProperties props;
 
@@ -99,16 +103,20 @@ class Frame {
   std::u16string ErrMsg;
   CurrentClass currentClass;        // set by the location path
 
+  // ---- Randomness of the page's routines (the digits of file names): seeded from the system's
+  // entropy, and by tests for repeatable draws.
+  std::mt19937_64& random() { return random_; }
+
  private:
   void readConfig(bool skipFailures);
   std::shared_ptr<db::Connection> newConnection() const;
-  void clearFtpSession();
 
   ScriptingContext* context_ = nullptr;
   std::shared_ptr<db::Connection> site_;
   std::shared_ptr<db::Connection> collector_;
   std::u16string siteConnStr_;
   std::u16string collectorConnStr_;
+  std::mt19937_64 random_{std::random_device{}()};
 };
 
 }  // namespace vaxor

@@ -9,5 +9,7 @@ void addFrameMembers(ComponentMembers& table);
 void addTextHelperMembers(ComponentMembers& table);
 void addCleaningFilterMembers(ComponentMembers& table);
 void addFragmentMembers(ComponentMembers& table);
+void addPublishMembers(ComponentMembers& table);
+void addLabelMembers(ComponentMembers& table);
 
 }  // namespace vaxor

@@ -7,6 +7,8 @@
 #include "frame/class_tree.h"
 #include "frame/text_helpers_methods.h"
 #include "frame/zolcode4.h"
+#include "labels/labels.h"
+#include "publish/publishing.h"
 
 namespace vaxor {
 
@@ -17,6 +19,8 @@ struct Zolcode4::Parts {
   TextHelpers textHelpers{frame};
   CleaningFilters cleaningFilters{frame};
   fragments::Fragments fragments{frame};
+  Publishing publishing{frame};
+  LabelParts labels{frame, publishing.writer};
 };
 
 }  // namespace vaxor

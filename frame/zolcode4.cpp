@@ -12,6 +12,8 @@ ComponentMembers buildTable() {
   addTextHelperMembers(table);
   addCleaningFilterMembers(table);
   addFragmentMembers(table);
+  addPublishMembers(table);
+  addLabelMembers(table);
   return table;
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// Publishing labels on their own: each selected label file becomes a script file that writes the
+// expanded label into any page including it, and optionally a plain file with the expanded label,
+// both below the site's "js/" folder in the label's character set.
+
+#include "host/variant.h"
+
+namespace vaxor {
+
+class Frame;
+class LabelCache;
+class LabelExpander;
+class PageWriter;
+
+class LabelScripts {
+ public:
+  LabelScripts(Frame& frame, LabelExpander& expander, PageWriter& writer, LabelCache& labels)
+      : frame_(frame), expander_(expander), writer_(writer), labels_(labels) {}
+
+  // `Action` "ToJS" publishes the label files of `CodeIDk` (web paths separated by commas); any
+  // other action does nothing. Failures are reported under "zolcode.zolt_makejs".
+  void Zolt_MakeJS(const Variant& Action, const Variant& CodeIDk);
+
+ private:
+  void publish(const std::u16string& path);
+
+  Frame& frame_;
+  LabelExpander& expander_;
+  PageWriter& writer_;
+  LabelCache& labels_;
+};
+
+// The one script statement of a label's script file: apostrophes escaped with a backslash and
+// line breaks removed; everything else, backslashes included, as it is.
+std::u16string documentWrite(std::u16string_view text);
+
+}  // namespace vaxor

@@ -1,0 +1,150 @@
+// The simple-label step of the expander: each "[zolt]name[/zolt]" becomes the text of the label
+// file "/Templets/Model/name.xml", whose own simple labels are expanded by later rounds.
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "frame/frame.h"
+#include "host/db/recordset.h"
+#include "host/db/sql_safety.h"
+#include "host/page/server.h"
+#include "host/runtime.h"
+#include "labels/label_cache.h"
+#include "labels/label_expander.h"
+#include "labels/label_paths.h"
+#include "labels/tag_guard.h"
+#include "labels/tag_scan.h"
+#include "render/class_block_support.h"
+
+namespace vaxor {
+namespace {
+
+// Beyond these a page is taken to be expanding without end (a self-inclusion that the nesting
+// check cannot see, or labels that multiply each other): every further simple label is shown
+// as a loop. No real page comes near them.
+constexpr int kMaxRounds = 4096;
+constexpr std::size_t kMaxScannedCharacters = std::size_t{1} << 28;
+
+std::u16string missingLabel(std::u16string_view name) {
+  return u"[无此简单标签：" + std::u16string(name) + u"]";
+}
+
+std::u16string labelLoop(std::u16string_view name) {
+  return u"[简单标签循环引用：" + std::u16string(name) + u"]";
+}
+
+// A label's text in the page, with the end of the text it put there. Rounds take the first
+// label of the text, so the labels being expanded nest like the text they came from.
+struct Enclosing {
+  std::u16string name;
+  std::size_t end;
+};
+
+}  // namespace
+
+void LabelExpander::expandSimpleLabels(std::u16string& text) {
+  std::vector<Enclosing> enclosing;
+  std::size_t from = 0;
+  int rounds = 0;
+  std::size_t scanned = 0;
+  while (auto piece = firstSimpleLabel(text, from)) {
+    const std::u16string name =
+        withoutTags(std::u16string_view(text).substr(piece->begin, piece->size()),
+                    kSimpleLabelTags);
+    while (!enclosing.empty() && enclosing.back().end <= piece->begin) enclosing.pop_back();
+    scanned += text.size() - piece->begin;
+    const bool loops =
+        ++rounds > kMaxRounds || scanned > kMaxScannedCharacters ||
+        std::any_of(enclosing.begin(), enclosing.end(),
+                    [&](const Enclosing& e) { return e.name == name; });
+    const std::u16string replacement = loops ? labelLoop(name) : simpleLabelText(name);
+
+    std::vector<std::size_t> starts;
+    replaceEverywhere(text, *piece, replacement, &starts);
+    // The enclosing labels' texts grew or shrank with every occurrence inside them.
+    const auto change = static_cast<std::ptrdiff_t>(replacement.size()) -
+                        static_cast<std::ptrdiff_t>(piece->size());
+    for (Enclosing& e : enclosing) {
+      const auto inside = std::lower_bound(starts.begin(), starts.end(), e.end) - starts.begin();
+      e.end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(e.end) + change * inside);
+    }
+    if (!loops) enclosing.push_back({name, piece->begin + replacement.size()});
+    from = resumeAt(piece->begin, kSimpleLabelTags);
+  }
+}
+
+std::u16string LabelExpander::simpleLabelText(const std::u16string& name) {
+  const std::optional<std::u16string> webPath = labelWebPath(name);
+  if (!webPath) return missingLabel(name);
+  std::filesystem::path file;
+  try {
+    file = frame_.server().MapPath(*webPath);
+  } catch (const ScriptError& e) {
+    if (e.number() != kMapPathError) throw;
+    return missingLabel(name);
+  }
+  const LabelLoad load = labels_.load(file);
+  if (!load) return missingLabel(name);
+  const LabelFile& label = *load.label;
+
+  const std::optional<int32_t> type = label.type();
+  if (!type) {
+    throw ScriptError(err::TypeMismatch,
+                      u"Type mismatch: the label type '" + label.CodeType + u"' of " + name);
+  }
+  std::u16string css = label.CodeCss;
+  switch (*type) {
+    case 1:
+      if (css.find(u"[ClassName]") != std::u16string::npos ||
+          css.find(u"[ClassMoreLink]") != std::u16string::npos) {
+        fillClassPlaceholders(css, label.CodeAttr);
+      }
+      replaceAll(css, u"[/vaxor]", u"┊" + label.CodeAttr + u"[/vaxor]");
+      break;
+    case 11:
+      replaceAll(css, u"[/vaxorec]", u"┊" + label.CodeAttr + u"[/vaxorec]");
+      break;
+    case 2:
+      replaceAll(css, u"[/vaxorc]", u"┆" + label.CodeAttr + u"[/vaxorc]");
+      break;
+    default:
+      break;
+  }
+  return css;
+}
+
+void LabelExpander::fillClassPlaceholders(std::u16string& css, const std::u16string& options) {
+  const std::u16string first = options.substr(0, options.find(u','));
+  const int32_t classId = first.empty() ? 0 : rt::CLng(Variant(first));
+  if (classId <= 0) {
+    replaceAll(css, u"[ClassMoreLink]", u"");
+    return;
+  }
+  db::Recordset cls;
+  cls.open(u"select ClassName,LayoutPath,filepath,RootID from ArticleClass where Classid=" +
+               rt::CStr(Variant(classId)),
+           frame_.site(), db::kCursorKeyset, db::kLockReadOnly);
+  const std::u16string className = neutralizeTags(rt::text(cls.field(u"ClassName")));
+  const std::u16string layoutPath = rt::text(cls.field(u"LayoutPath"));
+  const std::u16string link =
+      layoutPath.empty() ? std::u16string()
+                         : rt::text(frame_.config.SitePath) +
+                               neutralizeTags(rt::text(cls.field(u"filepath"))) + u"/index." +
+                               pageExtension(layoutPath);
+  const std::u16string rootId = db::sqlIntegerText(cls.field(u"RootID"));
+  cls.close();
+
+  db::Recordset root;
+  root.open(u"select top 1 ClassName from ArticleClass where RootID=" + rootId +
+                u" Order By ClassID Asc",
+            frame_.site(), db::kCursorKeyset, db::kLockReadOnly);
+  const std::u16string rootName = neutralizeTags(rt::text(root.field(u"ClassName")));
+  root.close();
+
+  replaceAll(css, u"[ClassMoreLink]", link);
+  replaceAll(css, u"[ClassName]", className);
+  replaceAll(css, u"[RootClassName]", rootName);
+}
+
+}  // namespace vaxor

@@ -1,0 +1,34 @@
+#pragma once
+// The file-system helpers that the administration pages call directly: make a folder, delete a
+// page with its numbered continuation pages, delete a folder, delete uploaded files. Every path
+// is a web path mapped by the host; nothing outside the web root is touched and the web root
+// itself is never deleted.
+
+#include "host/variant.h"
+
+namespace vaxor {
+
+class Frame;
+class PublishedFolders;
+
+class SiteFiles {
+ public:
+  SiteFiles(Frame& frame, PublishedFolders& folders) : frame_(frame), folders_(folders) {}
+
+  // Creates the last level of the folder, or says "该目录已存在！".
+  void Zolt_WriteToFolder(const Variant& fpath);
+  // Deletes fpath.FileExt and fpath-2.FileExt ... up to the first missing number (20 at most),
+  // with a line per page; answers the list of deleted pages ("|$" before each) for the remote
+  // copies to be removed.
+  std::u16string deleteHtml(const Variant& fpath, const Variant& FileExt);
+  // Deletes the folder with everything in it.
+  void Zolt_DelFolder(const Variant& fpath);
+  // Deletes each existing file of a "|"-separated list, silently.
+  void Zolt_DelFiles(const Variant& strUploadFiles);
+
+ private:
+  Frame& frame_;
+  PublishedFolders& folders_;
+};
+
+}  // namespace vaxor

@@ -1,0 +1,45 @@
+#pragma once
+// Option handling, page extensions, the column grid and picture markup of the class block.
+
+#include <string>
+#include <string_view>
+
+#include "host/variant.h"
+
+namespace vaxor {
+
+// An option that becomes `fallback` when empty (Empty or ""), else a whole number (CLng).
+Variant wholeNumberOr(const Variant& option, int32_t fallback);
+// Whether an option written as text or number stands for `n`.
+bool optionIs(const Variant& option, int32_t n);
+// The sort direction of an option: "asc" when empty, else "asc" or "desc" written in any case.
+// Any other word is refused (ScriptError 5): it would be placed into the statement.
+std::u16string orderDirection(const Variant& option);
+// The extension of pages made from a template: the text after the last "." of its path, "html"
+// when there is none.
+std::u16string pageExtension(std::u16string_view layoutPath);
+
+// Items in one run, or in a table of `columns` cells per row when there is more than one.
+class ColumnGrid {
+ public:
+  explicit ColumnGrid(int32_t columns) : columns_(columns) {}
+  // With columns, the buffer starts as the table; without, it keeps what it holds.
+  void begin(std::u16string& block);
+  void add(std::u16string& block, std::u16string_view item);
+  void end(std::u16string& block) const;
+
+ private:
+  int32_t columns_;
+  int32_t column_ = 0;
+};
+
+struct PictureSize {
+  std::u16string width, height;
+};
+
+// The class picture by the last three letters of its address: a Flash object, an image linked to
+// `target`, or the site's placeholder image.
+std::u16string classPicture(std::u16string_view picture, std::u16string_view sitePath,
+                            std::u16string_view target, const PictureSize& size);
+
+}  // namespace vaxor
