@@ -8,6 +8,7 @@
 #include "frame/text_helpers_methods.h"
 #include "frame/zolcode4.h"
 #include "labels/labels.h"
+#include "ftp/mirror.h"
 #include "publish/publishing.h"
 
 namespace vaxor {
@@ -19,7 +20,8 @@ struct Zolcode4::Parts {
   TextHelpers textHelpers{frame};
   CleaningFilters cleaningFilters{frame};
   fragments::Fragments fragments{frame};
-  Publishing publishing{frame};
+  FtpMirror ftpMirror{frame};
+  Publishing publishing{frame, ftpMirror};
   LabelParts labels{frame, publishing.writer};
 };
 
