@@ -3,13 +3,27 @@
 // the text, ordinary and made of unterminated markup, to show that the time grows linearly.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "collector/html_filters.h"
 #include "host/encoding.h"
 
 namespace {
+
+// The buffers of a page of several MiB are tens of MB, more once a step lengthens the text,
+// which is above glibc's mapping threshold: by default every call maps fresh pages and returns
+// them, and in a virtual machine the first touch of a page can cost more than the filtering done
+// on it, while the smaller runs reuse the heap. Keeping freed memory in the process makes the ratio
+// of the two sizes measure the filters; VAXOR_BENCH_DEFAULT_MALLOC=1 shows the default.
+const bool kMemoryKept = [] {
+  if (std::getenv("VAXOR_BENCH_DEFAULT_MALLOC")) return false;
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  return true;
+}();
 
 using vaxor::applyHtmlFilter;
 using vaxor::applyHtmlFilterList;
@@ -67,16 +81,16 @@ void CollectorList(benchmark::State& state) {
 }
 BENCHMARK(CollectorList)->Unit(benchmark::kMillisecond);
 
-// Argument 0: the filter's place in the table; argument 1: the size in MiB. Both sizes exceed
-// the second-level cache, so that the ratio of their times shows the work, not the cache.
+// Argument 0: the filter's place in the table; argument 1: the size in units of 512 KiB. Both
+// sizes exceed the second-level cache, so that the ratio of their times shows the work.
 void OneFilter(benchmark::State& state, bool broken) {
   const std::u16string_view name =
       vaxor::htmlFilterNames()[static_cast<std::size_t>(state.range(0))];
-  const std::size_t size = static_cast<std::size_t>(state.range(1)) << 20;
+  const std::size_t size = static_cast<std::size_t>(state.range(1)) << 19;
   const std::u16string text = broken ? unterminated(size / 2) : newsPage(size);
   const vaxor::HtmlFilter filter = *vaxor::htmlFilterNamed(name);
   for (auto _ : state) benchmark::DoNotOptimize(applyHtmlFilter(text, filter));
-  state.SetLabel(vaxor::toUtf8(name));
+  state.SetLabel(vaxor::toUtf8(name) + (kMemoryKept ? "" : " (default malloc)"));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * 2));
 }
 

@@ -123,15 +123,52 @@ std::span<const Step> stepsOf(HtmlFilter filter) {
   return {};
 }
 
-std::u16string run(std::u16string_view text, const Step& step) {
-  if (step.by == Step::By::Engine) return replaceIgnoringCase(text, step.text, step.with);
-  return html_scan::replaceScanned(text, step.scan, step.text, step.with);
+// Appends the text with every match of a step's pattern replaced, or returns false and appends
+// nothing when nothing matches. No step's replacement has a "$" form, so it is appended as it
+// stands.
+bool appendStep(std::u16string& out, std::u16string_view text, const Step& step) {
+  if (step.by == Step::By::Scan) {
+    return html_scan::appendScanned(out, text, step.scan, step.text, step.with);
+  }
+  std::size_t copied = 0;
+  bool found = false;
+  regex::compile(step.text, kCleaning)->scan(text, [&](const regex::MatchView& match) {
+    out.append(text.substr(copied, match.firstIndex() - copied));
+    out.append(step.with);
+    copied = match.firstIndex() + match.length();
+    found = true;
+    return true;
+  });
+  if (found) out.append(text.substr(copied));
+  return found;
 }
 
-std::u16string runAll(std::u16string text, std::span<const Step> steps) {
-  for (const Step& step : steps) text = run(text, step);
-  return text;
-}
+// The text of a filter run: a step that matches reads one buffer and writes the other, so that
+// a list of filters needs two buffers however many steps it has, and a step that matches
+// nothing copies nothing; both matter for pages of megabytes.
+class Buffers {
+ public:
+  explicit Buffers(std::u16string_view html) : text_(html) {}
+
+  void run(std::span<const Step> steps) {
+    for (const Step& step : steps) {
+      spare_.clear();
+      spare_.reserve(text_.size());
+      if (appendStep(spare_, text_, step)) text_.swap(spare_);
+    }
+  }
+  void run(HtmlFilter filter, const FilterOptions& options) {
+    run(stepsOf(filter));
+    if (filter == HtmlFilter::All && options.escapeRemainingLessThan) {
+      run(kEscapeRemainingLessThan);
+    }
+  }
+  std::u16string take() { return std::move(text_); }
+
+ private:
+  std::u16string text_;
+  std::u16string spare_;
+};
 
 }  // namespace
 
@@ -153,11 +190,9 @@ const std::vector<std::u16string_view>& htmlFilterNames() {
 
 std::u16string applyHtmlFilter(std::u16string_view html, HtmlFilter filter,
                                const FilterOptions& options) {
-  std::u16string text = runAll(std::u16string(html), stepsOf(filter));
-  if (filter == HtmlFilter::All && options.escapeRemainingLessThan) {
-    text = runAll(std::move(text), kEscapeRemainingLessThan);
-  }
-  return text;
+  Buffers buffers(html);
+  buffers.run(filter, options);
+  return buffers.take();
 }
 
 std::vector<HtmlFilter> htmlFiltersInList(std::u16string_view list) {
@@ -170,9 +205,9 @@ std::vector<HtmlFilter> htmlFiltersInList(std::u16string_view list) {
 
 std::u16string applyHtmlFilterList(std::u16string_view html, std::u16string_view list,
                                    const FilterOptions& options) {
-  std::u16string text(html);
-  for (HtmlFilter filter : htmlFiltersInList(list)) text = applyHtmlFilter(text, filter, options);
-  return text;
+  Buffers buffers(html);
+  for (HtmlFilter filter : htmlFiltersInList(list)) buffers.run(filter, options);
+  return buffers.take();
 }
 
 std::u16string replaceIgnoringCase(std::u16string_view content, std::u16string_view pattern,
@@ -185,7 +220,12 @@ std::u16string replaceShortTags(std::u16string_view content, std::u16string_view
   if (replacement.find(u'$') != std::u16string_view::npos) {
     return replaceIgnoringCase(content, u"<.*?>", replacement);
   }
-  return html_scan::replaceScanned(content, Scan::ShortTag, u"", replacement);
+  std::u16string out;
+  out.reserve(content.size());
+  if (!html_scan::appendScanned(out, content, Scan::ShortTag, u"", replacement)) {
+    out = content;
+  }
+  return out;
 }
 
 }  // namespace vaxor

@@ -309,21 +309,21 @@ bool isLetterIgnoringCase(char16_t c) {
   return isAsciiLetter(c) || c == kLongS || c == kKelvin;
 }
 
-std::u16string replaceScanned(std::u16string_view text, Scan scan, std::u16string_view name,
-                              std::u16string_view with) {
+bool appendScanned(std::u16string& out, std::u16string_view text, Scan scan,
+                   std::u16string_view name, std::u16string_view with) {
   Scanner scanner(text, scan, name);
-  std::u16string out;
-  out.reserve(text.size());
   std::size_t copied = 0;
   std::size_t from = 0;
-  while (const std::optional<Found> found = scanner.next(from)) {
-    out.append(text.substr(copied, found->begin - copied));
+  bool found = false;
+  while (const std::optional<Found> match = scanner.next(from)) {
+    out.append(text.substr(copied, match->begin - copied));
     out.append(with);
-    copied = found->end;
-    from = found->resume;
+    copied = match->end;
+    from = match->resume;
+    found = true;
   }
-  out.append(text.substr(copied));
-  return out;
+  if (found) out.append(text.substr(copied));
+  return found;
 }
 
 }  // namespace vaxor::html_scan

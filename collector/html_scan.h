@@ -28,10 +28,11 @@ enum class Scan {
   DigitsBeforeGt,   // [0-9]*>
 };
 
-// `text` with every match of the scan replaced by `with` (for the attribute scans: the part
-// between the two groups). `name` is the lower-case tag name of the scans that take one.
-std::u16string replaceScanned(std::u16string_view text, Scan scan, std::u16string_view name,
-                              std::u16string_view with);
+// Appends to `out` the text with every match of the scan replaced by `with` (for the attribute
+// scans: the part between the two groups), and returns true; returns false and appends nothing
+// when nothing matches. `name` is the lower-case tag name of the scans that take one.
+bool appendScanned(std::u16string& out, std::u16string_view text, Scan scan,
+                   std::u16string_view name, std::u16string_view with);
 
 // Whether `c` is the ASCII letter `lower` (given in lower case) or one of its case partners.
 bool sameLetterIgnoringCase(char16_t c, char16_t lower);

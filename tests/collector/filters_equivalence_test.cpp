@@ -248,6 +248,25 @@ TEST_P(FilterEquivalence, MatchesTheLiteralPatterns) {
 INSTANTIATE_TEST_SUITE_P(EveryFilter, FilterEquivalence, ::testing::ValuesIn(htmlFilterNames()),
                          [](const auto& info) { return test::u8(info.param); });
 
+// A list runs its filters one after the other on the same text.
+TEST(FilterEquivalence, ListsComposeTheirFilters) {
+  for (std::u16string_view list : {u"SCRIPT,ALL,NBSP,SPACE", u"content, class,TABLE,enter"}) {
+    std::vector<LiteralStep> steps;
+    for (HtmlFilter filter : htmlFiltersInList(list)) {
+      for (const auto& name : htmlFilterNames()) {
+        if (htmlFilterNamed(name) == filter) {
+          const std::vector<LiteralStep> more = literalSteps(name);
+          steps.insert(steps.end(), more.begin(), more.end());
+          break;
+        }
+      }
+    }
+    for (const std::u16string& text : generatedTexts(1000, 3)) {
+      ASSERT_EQ(applyHtmlFilterList(text, list), runLiteral(text, steps)) << test::u8(text);
+    }
+  }
+}
+
 TEST(FilterEquivalence, TheSegmentationFormOfAllAlsoEscapesRemainingBrackets) {
   std::vector<LiteralStep> steps = literalSteps(u"ALL");
   steps.push_back({u"[<]", u"&lt;"});
