@@ -73,7 +73,7 @@ TEST_F(DbTest, OpeningFailuresAreReportedAndCreateNothing) {
   ASSERT_EQ(conn.errors().size(), 1u);
   EXPECT_EQ(conn.errors()[0].number, kOpenFailed);
 
-  std::ofstream(folder_.path() / "junk.db") << "not a database, just text long enough to read";
+  folder_.write("junk.db", "not a database, just text long enough to read");
   try {
     conn.open(u"Driver=SQLite;Database=junk.db");
     FAIL();

@@ -3,12 +3,9 @@
 // fixed page clock (2008-05-03 12:00:00) and a connection on it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "host/db/connection.h"
@@ -17,14 +14,12 @@
 #include "host/encoding.h"
 #include "host/runtime.h"
 #include "host/script_error.h"
+#include "tests/support/temp_dir.h"
 
 namespace vaxor::db::testing {
 
 inline std::string readSchema(const char* name) {
-  std::ifstream in(std::filesystem::path(VAXOR_SOURCE_DIR) / "sql" / name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test::readFile(std::filesystem::path(VAXOR_SOURCE_DIR) / "sql" / name);
 }
 
 // Classes: 1 and 3 at the top; 5 and 6 under 3 (path "0,3"); 7 under 6 ("0,3,6"); 8 and 9 with
@@ -56,27 +51,9 @@ INSERT INTO ec_product (ProductID, ProductName, ProductCurrentPrice, Passed) VAL
 INSERT INTO GetUrl (GName, CinfoID, IsRead) VALUES ('http://a/1', 1, 0), ('http://a/2', 1, 1);
 )SQL";
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vaxor-db-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // The fixture database is made once per test program and copied for each test.
 inline const std::filesystem::path& fixtureTemplate() {
-  static TempFolder folder;
+  static test::TempDir folder;
   static const std::filesystem::path file = [] {
     std::filesystem::path path = folder.path() / "template.db";
     createDatabase(path, readSchema("site.sql") + readSchema("collector.sql") + kFixtureRows);
@@ -119,7 +96,7 @@ class DbTest : public ::testing::Test {
     return ScriptError(0, u"");
   }
 
-  TempFolder folder_;
+  test::TempDir folder_;
   std::shared_ptr<FixedClock> clock_;
   std::shared_ptr<Connection> conn_;
 };
