@@ -10,6 +10,7 @@ void addTextHelperMembers(ComponentMembers& table);
 void addCleaningFilterMembers(ComponentMembers& table);
 void addFragmentMembers(ComponentMembers& table);
 void addPublishMembers(ComponentMembers& table);
+void addPagePublishMembers(ComponentMembers& table);
 void addLabelMembers(ComponentMembers& table);
 void addFtpMirrorMembers(ComponentMembers& table);
 

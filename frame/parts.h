@@ -10,6 +10,7 @@
 #include "labels/labels.h"
 #include "ftp/mirror.h"
 #include "publish/publishing.h"
+#include "publish/page_publishing.h"
 
 namespace vaxor {
 
@@ -23,6 +24,7 @@ struct Zolcode4::Parts {
   FtpMirror ftpMirror{frame};
   Publishing publishing{frame, ftpMirror};
   LabelParts labels{frame, publishing.writer};
+  PagePublishing pages{frame, publishing, labels.expander, fragments, ftpMirror};
 };
 
 }  // namespace vaxor

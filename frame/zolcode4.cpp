@@ -13,6 +13,7 @@ ComponentMembers buildTable() {
   addCleaningFilterMembers(table);
   addFragmentMembers(table);
   addPublishMembers(table);
+  addPagePublishMembers(table);
   addLabelMembers(table);
   addFtpMirrorMembers(table);
   return table;
