@@ -11,6 +11,7 @@ void addCleaningFilterMembers(ComponentMembers& table);
 void addFragmentMembers(ComponentMembers& table);
 void addPublishMembers(ComponentMembers& table);
 void addPagePublishMembers(ComponentMembers& table);
+void addRenderMembers(ComponentMembers& table);
 void addLabelMembers(ComponentMembers& table);
 void addFtpMirrorMembers(ComponentMembers& table);
 

@@ -11,6 +11,7 @@
 #include "ftp/mirror.h"
 #include "publish/publishing.h"
 #include "publish/page_publishing.h"
+#include "render/list_blocks.h"
 
 namespace vaxor {
 
@@ -23,7 +24,8 @@ struct Zolcode4::Parts {
   fragments::Fragments fragments{frame};
   FtpMirror ftpMirror{frame};
   Publishing publishing{frame, ftpMirror};
-  LabelParts labels{frame, publishing.writer};
+  ListBlocks listBlocks{frame, publishing.writer};
+  LabelParts labels{frame, publishing.writer, listBlocks};
   PagePublishing pages{frame, publishing, labels.expander, fragments, ftpMirror};
 };
 

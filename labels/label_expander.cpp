@@ -39,8 +39,6 @@ void LabelExpander::Zolt_GotList(Variant& strindex, Variant& filepath, Variant& 
 
 void LabelExpander::expand(std::u16string& text, Variant& filepath, Variant& FileExt,
                            Variant& classid, const Variant& cPageNum) {
-  (void)FileExt;
-  (void)cPageNum;
   frame_.guard(u"zolcode.zolt_gotlist", [&] {
     if (text.find(u"[ShowSiteMap]") != std::u16string::npos) {
       replaceAll(text, u"[ShowSiteMap]", rt::text(ShowSiteMap()));
@@ -49,6 +47,17 @@ void LabelExpander::expand(std::u16string& text, Variant& filepath, Variant& Fil
     replaceSitePlaceholders(text, classid);
     expandClassBlocks(text, filepath, classid);
     unwrap(text);
+
+    const ListContext context{filepath, FileExt, cPageNum};
+    clearStrayMarks(text);
+    try {
+      expandLists(text, kArticleLists, context);
+      expandLists(text, kProductLists, context);
+    } catch (...) {
+      removeRenderedMarks(text);
+      throw;
+    }
+    expandPagedLists(text, context);
   });
 }
 

@@ -11,19 +11,29 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/variant.h"
+#include "labels/tag_scan.h"
 
 namespace vaxor {
 
 class Frame;
 class ClassBlock;
 class LabelCache;
+class ListBlocks;
+class ProductList;
 
 class LabelExpander {
  public:
-  LabelExpander(Frame& frame, ClassBlock& classBlock, LabelCache& labels)
-      : frame_(frame), classBlock_(classBlock), labels_(labels) {}
+  LabelExpander(Frame& frame, ClassBlock& classBlock, ListBlocks& lists, ProductList& products,
+                LabelCache& labels)
+      : frame_(frame),
+        classBlock_(classBlock),
+        lists_(lists),
+        products_(products),
+        labels_(labels) {}
 
   // The page method: `strindex` comes back expanded, or as far as the expansion got when a
   // failure was reported under "zolcode.zolt_gotlist". `filepath`, `FileExt` and `classid` are
@@ -38,6 +48,23 @@ class LabelExpander {
   Variant ShowSiteMap();
 
  private:
+  // A kind of list tag: its tags, how a list with pages is renamed, and its renderer.
+  struct ListStep {
+    TagPair tags;
+    std::u16string_view unpagedName, pagedName;
+    bool products;
+  };
+  static constexpr ListStep kArticleLists{kArticleListTags, u"vaxor]", u"vaxcu]", false};
+  static constexpr ListStep kProductLists{kProductListTags, u"vaxorec]", u"vaxeccu]", true};
+  static constexpr ListStep kPagedArticleLists{kPagedArticleListTags, {}, {}, false};
+  static constexpr ListStep kPagedProductLists{kPagedProductListTags, {}, {}, true};
+  // What every list of the page is handed.
+  struct ListContext {
+    Variant& filepath;
+    Variant& FileExt;
+    const Variant& cPageNum;
+  };
+
   void expandSimpleLabels(std::u16string& text);
   // What a simple label becomes: its label's text with the block options put in, or the message
   // of a missing label.
@@ -47,9 +74,17 @@ class LabelExpander {
   void replaceSitePlaceholders(std::u16string& text, const Variant& classid);
   void expandClassBlocks(std::u16string& text, Variant& filepath, Variant& classid);
   static void unwrap(std::u16string& text);
+  // Lists without pages are rendered at once; a list with pages is renamed for the last steps.
+  void expandLists(std::u16string& text, const ListStep& step, const ListContext& context);
+  void expandPagedLists(std::u16string& text, const ListContext& context);
+  void render(const ListStep& step, const ListContext& context, std::u16string_view tag,
+              std::u16string_view itemTemplate, const std::vector<std::u16string>& options,
+              int32_t pageNumber, std::u16string& page);
 
   Frame& frame_;
   ClassBlock& classBlock_;
+  ListBlocks& lists_;
+  ProductList& products_;
   LabelCache& labels_;
 };
 

@@ -1,22 +1,26 @@
 #pragma once
-// The template-label objects of one component object: the class block renderer, the label
-// expander and the script publisher, over the process's label file cache.
+// The template-label objects of one component object: the class block and product list
+// renderers, the label expander and the script publisher, over the process's label file cache.
 
 #include "labels/label_cache.h"
 #include "labels/label_expander.h"
 #include "labels/label_scripts.h"
 #include "render/class_block.h"
+#include "render/list_blocks.h"
+#include "render/product_list.h"
 
 namespace vaxor {
 
 class PageWriter;
 
 struct LabelParts {
-  LabelParts(Frame& frame, PageWriter& writer)
+  LabelParts(Frame& frame, PageWriter& writer, ListBlocks& lists)
       : classBlock(frame),
-        expander(frame, classBlock, LabelCache::shared()),
+        products(frame, lists.pages()),
+        expander(frame, classBlock, lists, products, LabelCache::shared()),
         scripts(frame, expander, writer, LabelCache::shared()) {}
   ClassBlock classBlock;
+  ProductList products;
   LabelExpander expander;
   LabelScripts scripts;
 };

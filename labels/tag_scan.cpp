@@ -6,10 +6,59 @@
 
 namespace vaxor {
 
+namespace {
+
+void replaceMarks(std::u16string& text) {
+  for (char16_t& c : text) {
+    if (c == kRenderedStart || c == kRenderedEnd) c = u'\uFFFD';
+  }
+}
+
+}  // namespace
+
+std::u16string markRendered(std::u16string_view output) {
+  std::u16string marked;
+  marked.reserve(output.size() + 2);
+  marked += kRenderedStart;
+  marked += output;
+  marked += kRenderedEnd;
+  if (marked.find_first_of(u"\uFDD0\uFDD1", 1) < marked.size() - 1) {
+    std::u16string inner(output);
+    replaceMarks(inner);
+    marked = kRenderedStart + inner + kRenderedEnd;
+  }
+  return marked;
+}
+
+void clearStrayMarks(std::u16string& text) {
+  if (text.find_first_of(u"\uFDD0\uFDD1") != std::u16string::npos) replaceMarks(text);
+}
+
+void removeRenderedMarks(std::u16string& text) {
+  if (text.find_first_of(u"\uFDD0\uFDD1") == std::u16string::npos) return;
+  std::erase_if(text, [](char16_t c) { return c == kRenderedStart || c == kRenderedEnd; });
+}
+
+std::size_t findOutsideRendered(std::u16string_view text, std::u16string_view what,
+                                std::size_t from) {
+  constexpr std::u16string_view kMarks = u"\uFDD0\uFDD1";
+  for (;;) {
+    const std::size_t at = text.find(what, from);
+    if (at == std::u16string_view::npos) return at;
+    const std::size_t mark = text.substr(0, at).find_first_of(kMarks, from);
+    if (mark == std::u16string_view::npos) return at;
+    // A start mark: skip its text; an end mark: `from` was inside marked text.
+    const std::size_t end =
+        text[mark] == kRenderedEnd ? mark : text.find(kRenderedEnd, mark + 1);
+    if (end == std::u16string_view::npos) return end;
+    from = end + 1;
+  }
+}
+
 std::optional<Piece> firstBlockPiece(std::u16string_view text, std::size_t from, TagPair tags) {
-  const std::size_t open = text.find(tags.open, from);
+  const std::size_t open = findOutsideRendered(text, tags.open, from);
   if (open == std::u16string_view::npos) return std::nullopt;
-  const std::size_t close = text.find(tags.close, from);
+  const std::size_t close = findOutsideRendered(text, tags.close, from);
   if (close == std::u16string_view::npos) return std::nullopt;
   if (close < open) {
     throw ScriptError(err::InvalidCall, u"Invalid procedure call or argument: " +
@@ -43,7 +92,7 @@ void replaceEverywhere(std::u16string& text, Piece piece, std::u16string_view wi
   while (at != std::u16string::npos) {
     if (starts) starts->push_back(at);
     out.append(with);
-    const std::size_t next = text.find(found, at + found.size());
+    const std::size_t next = findOutsideRendered(text, found, at + found.size());
     out.append(text, at + found.size(),
                (next == std::u16string::npos ? text.size() : next) - (at + found.size()));
     at = next;

@@ -109,6 +109,11 @@ CREATE TABLE IF NOT EXISTS Article (
 CREATE INDEX IF NOT EXISTS Article_Class ON Article (Classid);
 CREATE INDEX IF NOT EXISTS Article_Listed ON Article (Deleted, Passed);
 CREATE INDEX IF NOT EXISTS Article_Updated ON Article (UpdateTime);
+-- The article lists: listed articles pinned first and then the newest, for all classes, for one
+-- class, and by update time; each gives the list's order without sorting the whole table.
+CREATE INDEX IF NOT EXISTS Article_List ON Article (Deleted, OnTop);
+CREATE INDEX IF NOT EXISTS Article_ClassList ON Article (Classid, Deleted, OnTop);
+CREATE INDEX IF NOT EXISTS Article_ListByTime ON Article (Deleted, OnTop, UpdateTime);
 
 CREATE TABLE IF NOT EXISTS Layout (
   LayoutID INTEGER PRIMARY KEY AUTOINCREMENT,
