@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "cli/call_command.h"
+#include "cli/init_command.h"
+#include "cli/publish_command.h"
+#include "cli/serve_command.h"
 
 namespace {
 
@@ -10,8 +13,13 @@ constexpr const char* kUsage =
     "usage: vaxor COMMAND ...\n"
     "\n"
     "commands:\n"
-    "  call PAGE.json   run one page description (\"-\" reads it from standard input) and print\n"
-    "                   a JSON account of results, response, cookies, session and events\n";
+    "  call PAGE.json          run one page description (\"-\" reads standard input) and print a\n"
+    "                          JSON account of results, response, cookies, session and events\n"
+    "  init DIR [--articles N] make a new site folder from the demo site\n"
+    "  publish [--site DIR] all | index | class ID... | article ID... | labels\n"
+    "                          publish a site's static pages\n"
+    "  serve [--site DIR] [--port N]\n"
+    "                          browse a site's web root on 127.0.0.1\n";
 
 }  // namespace
 
@@ -21,14 +29,18 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return args.empty() ? 2 : 0;
   }
-  const std::string& command = args[0];
+  const std::string command = args[0];
+  std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "call") {
-    if (args.size() != 2) {
+    if (rest.size() != 1) {
       std::cerr << "vaxor call: give one page file, or - for standard input\n";
       return 2;
     }
-    return vaxor::cli::runCallCommand(args[1], std::cout, std::cerr);
+    return vaxor::cli::runCallCommand(rest[0], std::cout, std::cerr);
   }
+  if (command == "publish") return vaxor::cli::runPublishCommand(rest, std::cout, std::cerr);
+  if (command == "init") return vaxor::cli::runInitCommand(rest, std::cout, std::cerr);
+  if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr);
   std::cerr << "vaxor: unknown command \"" << command << "\"\n" << kUsage;
   return 2;
 }

@@ -26,7 +26,10 @@ bool namesScriptPage(std::u16string_view fpath) {
 class TextArgument {
  public:
   explicit TextArgument(Variant& value) : value_(value) {
-    if (!value.isString()) copy_ = rt::text(value), original_ = copy_;
+    if (!value.isString()) {
+      copy_ = rt::text(value);
+      original_ = copy_;
+    }
   }
   ~TextArgument() {
     if (!value_.isString() && copy_ != original_) value_ = Variant(std::move(copy_));

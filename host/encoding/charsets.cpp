@@ -80,22 +80,37 @@ void appendUnencodable(std::string& out, uint32_t codePoint, Unencodable mode) {
   }
 }
 
+// The hot path of page writing: one table lookup per character into a buffer sized for the
+// worst case, with runs of ASCII copied without the lookup.
 std::string encodeCp936(std::u16string_view text, Unencodable mode) {
   const auto& enc = cp936::tables().encode;
-  std::string out;
-  out.reserve(text.size() * 2);
+  std::string out(text.size() * 2, '\0');
+  char* p = out.data();
   for (std::size_t i = 0; i < text.size();) {
-    uint16_t code = enc[text[i]];
-    if (code == cp936::kNone) {
-      auto [cp, used] = codePointAt(text, i);
-      appendUnencodable(out, cp, mode);
-      i += used;
+    char16_t c = text[i];
+    if (c < 0x80) {
+      *p++ = static_cast<char>(c);
+      ++i;
       continue;
     }
-    if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
-    out.push_back(static_cast<char>(code & 0xFF));
+    uint16_t code = enc[c];
+    if (code == cp936::kNone) {
+      std::size_t used = static_cast<std::size_t>(p - out.data());
+      out.resize(used);
+      auto [cp, units] = codePointAt(text, i);
+      appendUnencodable(out, cp, mode);
+      i += units;
+      // The reference may be longer than the room left for it: make room for the rest again.
+      used = out.size();
+      out.resize(used + (text.size() - i) * 2);
+      p = out.data() + used;
+      continue;
+    }
+    if (code > 0xFF) *p++ = static_cast<char>(code >> 8);
+    *p++ = static_cast<char>(code & 0xFF);
     ++i;
   }
+  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 

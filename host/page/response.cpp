@@ -12,6 +12,11 @@ void Response::Flush() {
   sink_.flush();
 }
 
+void Response::setBuffered(bool buffered) {
+  if (!buffered) Flush();
+  buffered_ = buffered;
+}
+
 void Response::End() {
   ended_ = true;
   Flush();
@@ -52,6 +57,12 @@ Variant Response::invoke(std::u16string_view name, CallKind kind, std::span<Vari
                   })
           .method(u"End", [](Response& r, Args&) -> Variant { r.End(); })
           .method(u"Redirect", [](Response& r, Args& a) -> Variant { r.Redirect(rt::text(a[0])); })
+          .property(
+              u"Buffer", [](Response& r, Args&) { return Variant(r.buffered()); },
+              [](Response& r, Args& a) {
+                r.setBuffered(rt::CBool(a[a.size() - 1]));
+                return Variant();
+              })
           .property(
               u"IsClientConnected",
               [](Response& r, Args&) { return Variant(r.IsClientConnected()); }, nullptr);

@@ -31,8 +31,17 @@ class Response : public Dispatch {
  public:
   explicit Response(ResponseSink& sink) : sink_(sink) {}
 
-  // Appends text to the buffer; it reaches the sink at Flush or at the end of the page.
-  void Write(std::u16string_view text) { buffer_.append(text); }
+  // Appends text to the buffer; it reaches the sink at Flush or at the end of the page. An
+  // unbuffered response (Buffer = False) passes it on at once.
+  void Write(std::u16string_view text) {
+    if (buffered_) {
+      buffer_.append(text);
+    } else {
+      sink_.write(text);
+    }
+  }
+  bool buffered() const { return buffered_; }
+  void setBuffered(bool buffered);
   void Flush();
   // Drops what is buffered and not yet flushed.
   void Clear() { buffer_.clear(); }
@@ -57,6 +66,7 @@ class Response : public Dispatch {
  private:
   ResponseSink& sink_;
   std::u16string buffer_;
+  bool buffered_ = true;
   std::optional<std::u16string> redirect_;
   bool ended_ = false;
   std::vector<std::pair<std::u16string, ResponseCookie>> cookies_;

@@ -13,13 +13,9 @@
 #include <string_view>
 
 #include "tests/support/ftp_server.h"
+#include "tests/support/temp_dir.h"
 
 namespace vaxor::test {
-
-inline std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary)

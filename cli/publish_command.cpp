@@ -1,0 +1,296 @@
+#include "cli/publish_command.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <iostream>
+#include <optional>
+
+#include "app/objects.h"
+#include "cli/progress.h"
+#include "cli/site_settings.h"
+#include "host/encoding.h"
+#include "host/local/local_page.h"
+#include "host/runtime.h"
+
+namespace vaxor::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vaxor publish [--site DIR] [--quiet] [--lines] all | index | class ID... | "
+    "article ID... | labels\n"
+    "  all          poll scripts, label scripts, function frames, every article, every class and\n"
+    "               the home page\n"
+    "  index        the home page\n"
+    "  class ID...  the pages of these classes (no ID: every class)\n"
+    "  article ID...  these articles (no ID: every article)\n"
+    "  labels       the label files of the site as script files\n";
+
+// Set from the signal handler: the only state a handler may touch.
+std::atomic<bool> stopRequested{false};
+
+extern "C" void onInterrupt(int) { stopRequested.store(true); }
+
+struct UsageError {
+  std::string message;
+};
+
+// One publishing run: every publisher call is a page of its own, as the administration pages
+// made one request per call, and the session carries over from page to page.
+class PublishRun {
+ public:
+  PublishRun(SiteSettings settings, PublishProgress& progress)
+      : settings_(std::move(settings)), progress_(progress) {
+    registerAllObjects(factory_);
+    session_.set(u"connstr", Variant(settings_.connstr));
+    session_.set(u"cinfoconnstr", Variant(settings_.cinfoconnstr));
+    session_.set(u"siteid", Variant(settings_.siteId));
+  }
+
+  int errors() const { return errors_; }
+  bool stopped() const { return stopped_; }
+  const KeyedValues& session() const { return session_; }
+
+  // Calls one method of a new component object between syscode and sysend; returns the
+  // response text. The page may end early (the run was stopped, or the publisher ended it).
+  std::u16string request(std::u16string_view method, std::vector<Variant>& args) {
+    if (stopped_) return {};
+    LocalPageSettings pageSettings;
+    pageSettings.webRoot = settings_.webRoot;
+    pageSettings.siteFolder = settings_.folder;
+    LocalPage page(factory_, pageSettings, &progress_);
+    page.response().setBuffered(false);
+    for (const auto& [key, value] : session_.items()) page.session().set(key, value);
+    try {
+      ObjectPtr component = page.createObject(u"vaxor.zolcode4");
+      std::vector<Variant> none;
+      component->invoke(u"syscode", CallKind::Method, none);
+      component->invoke(method, CallKind::Method, args);
+      component->invoke(u"sysend", CallKind::Method, none);
+    } catch (const PageEnded&) {
+      if (stopRequested.load()) stopped_ = true;
+    } catch (const ScriptError& e) {
+      reportError(toUtf8(method) + ": " + toUtf8(e.description()));
+    }
+    for (const auto& event : page.events()) {
+      if (event.type == EventType::Error) reportError(toUtf8(event.text));
+    }
+    session_ = page.session().contents();
+    return page.responseText();
+  }
+
+  std::u16string request(std::u16string_view method, std::vector<Variant>&& args) {
+    return request(method, args);
+  }
+
+ private:
+  void reportError(const std::string& text) {
+    ++errors_;
+    progress_.note("error: " + text);
+  }
+
+  SiteSettings settings_;
+  PublishProgress& progress_;
+  ObjectFactory factory_;
+  KeyedValues session_;
+  int errors_ = 0;
+  bool stopped_ = false;
+};
+
+std::u16string joinIds(const std::vector<std::string>& ids) {
+  std::u16string joined;
+  for (const auto& id : ids) {
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) {
+      throw UsageError{"\"" + id + "\" is not a class or article number"};
+    }
+    if (!joined.empty()) joined += u',';
+    joined += fromUtf8(id);
+  }
+  return joined;
+}
+
+void publishPolls(PublishRun& run, PublishProgress& progress) {
+  progress.stage("polls");
+  run.request(u"Zolt_ShowVote", {});
+}
+
+void publishLabels(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
+  progress.stage("labels");
+  std::u16string folder = settings.labelFolder;
+  if (folder.empty() || folder.back() != u'/') folder += u'/';
+  std::filesystem::path disk = settings.webRoot / toUtf8(folder).substr(folder.front() == u'/');
+  if (!std::filesystem::is_directory(disk)) return;
+  std::vector<std::u16string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(disk)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".xml") {
+      names.push_back(folder + fromUtf8(entry.path().filename().string()));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  if (names.empty()) return;
+  std::u16string list;
+  for (const auto& n : names) list += (list.empty() ? u"" : u",") + n;
+  run.request(u"Zolt_MakeJS", {Variant(u"ToJS"), Variant(list)});
+}
+
+void publishFrames(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
+  if (settings.functionFrameFolder.empty()) return;
+  progress.stage("frames");
+  run.request(u"Zolt_Makeaspframe", {Variant(settings.functionFrameFolder)});
+}
+
+// Follows the article publisher's batches: each answers with a refresh to the next batch or
+// with the completion message.
+void publishArticles(PublishRun& run, PublishProgress& progress, std::u16string action,
+                     std::u16string ids, std::u16string classes) {
+  progress.stage("articles");
+  Variant infoNo(1);
+  int32_t lastBatch = 0;
+  while (!run.stopped()) {
+    std::vector<Variant> args{infoNo, Variant(action), Variant(ids), Variant(classes),
+                              Variant(u"")};
+    std::u16string answer = run.request(u"Zolt_Makeinfo", args);
+    infoNo = args[0];
+    int32_t batch = rt::IsNumeric(infoNo) ? rt::CLng(infoNo) : 0;
+    bool more = answer.find(u"http-equiv=\"refresh\"") != std::u16string::npos;
+    if (!more || batch <= lastBatch) break;
+    lastBatch = batch;
+  }
+}
+
+void publishClasses(PublishRun& run, PublishProgress& progress, std::u16string ids,
+                    std::u16string action) {
+  progress.stage("classes");
+  run.request(u"Zolt_Makeclass", {Variant(ids), Variant(action)});
+}
+
+void publishIndex(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
+  if (settings.homeTemplate.empty()) return;
+  progress.stage("index");
+  run.request(u"Zolt_Makeindex", {Variant(settings.homeTemplate), Variant(settings.siteId)});
+}
+
+std::string plainText(std::u16string_view html) {
+  std::u16string out;
+  bool inTag = false;
+  for (char16_t c : html) {
+    if (c == u'<') {
+      inTag = true;
+    } else if (c == u'>') {
+      inTag = false;
+    } else if (!inTag) {
+      out.push_back(c);
+    }
+  }
+  return toUtf8(out);
+}
+
+}  // namespace
+
+int runPublishCommand(const std::vector<std::string>& args, std::ostream& out,
+                      std::ostream& err) {
+  std::filesystem::path siteFolder = std::filesystem::current_path();
+  std::optional<ProgressMode> mode;
+  std::vector<std::string> words;
+  try {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const std::string& a = args[i];
+      if (a == "--site") {
+        if (i + 1 >= args.size()) throw UsageError{"--site needs a folder"};
+        siteFolder = args[++i];
+      } else if (a == "--quiet" || a == "-q") {
+        mode = ProgressMode::Quiet;
+      } else if (a == "--lines") {
+        mode = ProgressMode::Lines;
+      } else if (a == "-h" || a == "--help") {
+        out << kUsage;
+        return 0;
+      } else if (a.starts_with("-")) {
+        throw UsageError{"unknown option " + a};
+      } else {
+        words.push_back(a);
+      }
+    }
+    if (words.empty()) throw UsageError{"say what to publish"};
+    const std::string what = words[0];
+    std::vector<std::string> ids(words.begin() + 1, words.end());
+    if ((what == "all" || what == "index" || what == "labels") && !ids.empty()) {
+      throw UsageError{"\"" + what + "\" takes no numbers"};
+    }
+    if (what != "all" && what != "index" && what != "class" && what != "article" &&
+        what != "labels") {
+      throw UsageError{"unknown subcommand \"" + what + "\""};
+    }
+    SiteSettings settings = loadSiteSettings(siteFolder);
+    if (!mode) mode = isatty(STDOUT_FILENO) ? ProgressMode::Bar : ProgressMode::Lines;
+
+    stopRequested.store(false);
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGINT, &action, &previous);
+
+    PublishProgress progress(*mode, out, stopRequested);
+    PublishRun run(settings, progress);
+    if (what == "all") {
+      if (settings.publishPolls) publishPolls(run, progress);
+      publishLabels(run, progress, settings);
+      publishFrames(run, progress, settings);
+      publishArticles(run, progress, settings.articleAction, u"", settings.articleClasses);
+      publishClasses(run, progress, u"", settings.classAction);
+      publishIndex(run, progress, settings);
+    } else if (what == "index") {
+      publishIndex(run, progress, settings);
+    } else if (what == "labels") {
+      publishLabels(run, progress, settings);
+    } else if (what == "class") {
+      if (ids.empty()) {
+        publishClasses(run, progress, u"", u"all");
+      } else {
+        publishClasses(run, progress, joinIds(ids), u"");
+      }
+    } else if (what == "article") {
+      if (ids.empty()) {
+        publishArticles(run, progress, u"toclass", u"", u"00000");
+      } else {
+        publishArticles(run, progress, u"tohtml", joinIds(ids), u"");
+      }
+    }
+    progress.finish();
+    sigaction(SIGINT, &previous, nullptr);
+
+    std::u16string missing = rt::text(run.session().get(u"PublishError"));
+    if (!missing.empty() && *mode != ProgressMode::Quiet) {
+      out << "pages without a template: " << plainText(missing) << '\n';
+    }
+    if (*mode != ProgressMode::Quiet) {
+      char summary[160];
+      double s = progress.seconds();
+      std::snprintf(summary, sizeof summary, "published %lld files in %.2f s (%.0f files/s)",
+                    static_cast<long long>(progress.files()), s,
+                    s > 0 ? progress.files() / s : 0.0);
+      out << summary;
+      if (run.errors()) out << ", " << run.errors() << " errors";
+      out << '\n';
+    }
+    if (run.stopped()) {
+      err << "vaxor publish: stopped; the pages written so far are complete\n";
+      return 130;
+    }
+    if (run.errors()) {
+      err << "vaxor publish: " << run.errors()
+          << " failures were reported (see the lines marked error above)\n";
+      return 1;
+    }
+    return 0;
+  } catch (const UsageError& e) {
+    err << "vaxor publish: " << e.message << '\n' << kUsage;
+    return 2;
+  } catch (const SettingsError& e) {
+    err << "vaxor publish: " << e.message << '\n';
+    return 2;
+  }
+}
+
+}  // namespace vaxor::cli

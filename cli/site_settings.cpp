@@ -1,0 +1,78 @@
+#include "cli/site_settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "host/encoding.h"
+
+namespace vaxor::cli {
+namespace {
+
+using nlohmann::json;
+
+std::u16string textKey(const json& doc, const char* key, std::u16string fallback,
+                       const std::filesystem::path& file) {
+  if (!doc.contains(key)) return fallback;
+  const json& v = doc[key];
+  if (!v.is_string()) {
+    throw SettingsError{file.string() + ": \"" + key + "\" must be a text"};
+  }
+  return fromUtf8(v.get<std::string>());
+}
+
+}  // namespace
+
+SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
+  std::filesystem::path file = folder / kSettingsFile;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    throw SettingsError{"no site settings at " + file.string() +
+                        " (give the site folder with --site DIR, or create one with vaxor init DIR)"};
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  json doc;
+  try {
+    doc = json::parse(text.str());
+  } catch (const json::parse_error& e) {
+    throw SettingsError{file.string() + " is not valid JSON: " + e.what()};
+  }
+  if (!doc.is_object()) throw SettingsError{file.string() + " must hold a JSON object"};
+
+  SiteSettings s;
+  s.folder = std::filesystem::absolute(folder);
+  s.webRoot = s.folder / toUtf8(textKey(doc, "webroot", u"www", file));
+  s.connstr = textKey(doc, "connstr", u"", file);
+  if (s.connstr.empty()) throw SettingsError{file.string() + ": \"connstr\" is missing"};
+  s.cinfoconnstr = textKey(doc, "cinfoconnstr", u"", file);
+  s.charset = toUtf8(textKey(doc, "charset", u"gb2312", file));
+  if (!isKnownCharset(s.charset)) {
+    throw SettingsError{file.string() + ": unknown \"charset\" " + s.charset};
+  }
+  s.homeTemplate = textKey(doc, "home_template", u"", file);
+  if (doc.contains("siteid")) {
+    if (!doc["siteid"].is_number_integer()) {
+      throw SettingsError{file.string() + ": \"siteid\" must be a whole number"};
+    }
+    s.siteId = doc["siteid"].get<int32_t>();
+  }
+  s.classAction = textKey(doc, "class_action", s.classAction, file);
+  s.articleAction = textKey(doc, "article_action", s.articleAction, file);
+  s.articleClasses = textKey(doc, "article_classes", s.articleClasses, file);
+  s.labelFolder = textKey(doc, "label_folder", s.labelFolder, file);
+  s.functionFrameFolder = textKey(doc, "function_frame_folder", u"", file);
+  if (doc.contains("publish_polls")) {
+    if (!doc["publish_polls"].is_boolean()) {
+      throw SettingsError{file.string() + ": \"publish_polls\" must be true or false"};
+    }
+    s.publishPolls = doc["publish_polls"].get<bool>();
+  }
+  if (!std::filesystem::is_directory(s.webRoot)) {
+    throw SettingsError{"the web root " + s.webRoot.string() + " named in " + file.string() +
+                        " is not a folder"};
+  }
+  return s;
+}
+
+}  // namespace vaxor::cli

@@ -1,0 +1,36 @@
+#pragma once
+// The settings file of a site folder ("site.json"): where the web root is, the connection strings
+// the pages put into the session, and the inputs that the administration pages passed to the
+// publishers.
+
+#include <filesystem>
+#include <string>
+
+namespace vaxor::cli {
+
+struct SiteSettings {
+  std::filesystem::path folder;   // the site folder (absolute)
+  std::filesystem::path webRoot;  // absolute
+  std::u16string connstr;
+  std::u16string cinfoconnstr;
+  std::string charset = "gb2312";
+  std::u16string homeTemplate;      // web path of the home template; empty: no home page
+  int32_t siteId = 0;
+  std::u16string classAction = u"all";
+  std::u16string articleAction = u"toclass";
+  std::u16string articleClasses = u"00000";
+  std::u16string labelFolder = u"/Templets/Model/";
+  std::u16string functionFrameFolder;  // empty: no function frames
+  bool publishPolls = true;
+};
+
+inline constexpr const char* kSettingsFile = "site.json";
+
+// Reads `folder`/site.json. Throws SettingsError with a message naming the file and the key.
+SiteSettings loadSiteSettings(const std::filesystem::path& folder);
+
+struct SettingsError {
+  std::string message;
+};
+
+}  // namespace vaxor::cli
