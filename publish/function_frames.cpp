@@ -98,6 +98,7 @@ void FunctionFrames::publish(const Kind& kind, const Variant& filepath) {
       std::u16string text = parts[i];
       writer_.writeServerFrame(file, text);
       response.Write(u"</td></tr>");
+      response.Flush();
     }
   });
 }

@@ -39,6 +39,7 @@ void HomePages::Zolt_Makeindex(Variant& LayoutPath, const Variant& SiteId) {
     response.Write(u"<br>");
     mirror_.MakeFTPFile(Variant(file), Variant(u"网站首页"));
     response.Write(u"</td></tr>");
+    response.Flush();
   });
 }
 
@@ -50,6 +51,7 @@ void HomePages::Zolt_Makeecindex(const Variant& LayoutPath) {
     std::u16string file = rt::text(frame_.config.SitePath) + u"ecindex." + extension;
     writer_.writeToHtml(file, page);
     frame_.response().Write(u"</td></tr>");
+    frame_.response().Flush();
   });
 }
 

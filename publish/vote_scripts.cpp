@@ -113,6 +113,7 @@ void VoteScripts::Zolt_ShowVote() {
                             rt::text(rs.field(columns.id)) + u".js";
       writer_.writeToHtml(file, script);
       response.Write(u"</td></tr>");
+      response.Flush();
     }
     rs.close();
   });
