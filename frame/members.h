@@ -10,8 +10,9 @@ void addTextHelperMembers(ComponentMembers& table);
 void addCleaningFilterMembers(ComponentMembers& table);
 void addFragmentMembers(ComponentMembers& table);
 void addPublishMembers(ComponentMembers& table);
-void addFtpMirrorMembers(ComponentMembers& table);
+void addPagePublishMembers(ComponentMembers& table);
 void addRenderMembers(ComponentMembers& table);
 void addLabelMembers(ComponentMembers& table);
+void addFtpMirrorMembers(ComponentMembers& table);
 
 }  // namespace vaxor

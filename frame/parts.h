@@ -7,9 +7,10 @@
 #include "frame/class_tree.h"
 #include "frame/text_helpers_methods.h"
 #include "frame/zolcode4.h"
-#include "ftp/mirror.h"
 #include "labels/labels.h"
+#include "ftp/mirror.h"
 #include "publish/publishing.h"
+#include "publish/page_publishing.h"
 #include "render/list_blocks.h"
 
 namespace vaxor {
@@ -25,6 +26,7 @@ struct Zolcode4::Parts {
   Publishing publishing{frame, ftpMirror};
   ListBlocks listBlocks{frame, publishing.writer};
   LabelParts labels{frame, publishing.writer, listBlocks};
+  PagePublishing pages{frame, publishing, labels.expander, fragments, ftpMirror};
 };
 
 }  // namespace vaxor

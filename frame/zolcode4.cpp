@@ -13,9 +13,10 @@ ComponentMembers buildTable() {
   addCleaningFilterMembers(table);
   addFragmentMembers(table);
   addPublishMembers(table);
-  addFtpMirrorMembers(table);
+  addPagePublishMembers(table);
   addRenderMembers(table);
   addLabelMembers(table);
+  addFtpMirrorMembers(table);
   return table;
 }
 

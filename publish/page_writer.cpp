@@ -108,16 +108,23 @@ void PageWriter::writeToHtml(std::u16string& fpath, std::u16string& templet, boo
   endIfClientGone();
   DeferredEnd end;
   if (isGoDirect) end.redirect(frame_.response(), fpath);
-  if (!namesScriptPage(fpath)) {
-    frame_.guard(kLabel, [&] {
-      fpath = rt::Replace(fpath, u"//", u"/");
-      subSite_.changeChildSiteInfo(templet);
-      std::string body = encodeText(templet, kDefaultCharset);
-      writeFile(fpath, encodedStamp(), body);
-      noteWritten(fpath, templet.empty());
-    });
-  }
+  if (!namesScriptPage(fpath)) writePage(fpath, templet);
   end.resume();
+}
+
+void PageWriter::writeServerFrame(std::u16string& fpath, std::u16string& templet) {
+  endIfClientGone();
+  writePage(fpath, templet);
+}
+
+void PageWriter::writePage(std::u16string& fpath, std::u16string& templet) {
+  frame_.guard(kLabel, [&] {
+    fpath = rt::Replace(fpath, u"//", u"/");
+    subSite_.changeChildSiteInfo(templet);
+    std::string body = encodeText(templet, kDefaultCharset);
+    writeFile(fpath, encodedStamp(), body);
+    noteWritten(fpath, templet.empty());
+  });
 }
 
 void PageWriter::writeToHtml2(std::u16string& fpath, std::u16string& templet,

@@ -34,6 +34,10 @@ class PageWriter {
   // letter case is skipped without a word. Failures are reported under "zolcode.zolt_writetohtml"
   // and the call returns normally; a browser that has gone ends the page.
   void writeToHtml(std::u16string& fpath, std::u16string& templet, bool isGoDirect = false);
+  // The frames that the site's dynamic pages include ("Top.asp" and the like): every rule of
+  // writeToHtml (web root, folders, sub-site links, stamp, atomic replacement, progress line and
+  // session lists) except that a server script page is written, and without redirection.
+  void writeServerFrame(std::u16string& fpath, std::u16string& templet);
   // The same in the named character set; `templet` gains the stamp in front.
   void writeToHtml2(std::u16string& fpath, std::u16string& templet, std::u16string_view charset);
 
@@ -43,6 +47,8 @@ class PageWriter {
  private:
   // A long publishing run stops when its administrator has left the page.
   void endIfClientGone();
+  // Everything after the path checks, under the writer's failure label.
+  void writePage(std::u16string& fpath, std::u16string& templet);
   // The file, its folders, the retry when a remembered folder has gone.
   void writeFile(std::u16string_view fpath, std::string_view first, std::string_view second);
   // The progress line and the two session lists.

@@ -1,0 +1,39 @@
+#pragma once
+// The two frames of the site's function pages (search, voting, member pages): the default
+// function-page template of its kind, split at "[Asp]" into the top frame, which the dynamic
+// pages include before their content, and the bottom frame, included after it. Both are written
+// below CgiPath as server script files (PageWriter::writeServerFrame).
+
+#include <string_view>
+
+#include "host/variant.h"
+
+namespace vaxor {
+
+class Frame;
+class LabelExpander;
+class PageSupport;
+class PageWriter;
+
+class FunctionFrames {
+ public:
+  FunctionFrames(Frame& frame, PageSupport& support, LabelExpander& expander, PageWriter& writer)
+      : frame_(frame), support_(support), expander_(expander), writer_(writer) {}
+
+  // Top.asp and Buttom.asp from the default template of type 9.
+  void Zolt_Makeaspframe(const Variant& filepath);
+  // ecTop.asp and ecButtom.asp from the default template of type 8 (the shop's).
+  void Zolt_ecMakeaspframe(const Variant& filepath);
+
+  struct Kind;
+
+ private:
+  void publish(const Kind& kind, const Variant& filepath);
+
+  Frame& frame_;
+  PageSupport& support_;
+  LabelExpander& expander_;
+  PageWriter& writer_;
+};
+
+}  // namespace vaxor

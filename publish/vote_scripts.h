@@ -1,0 +1,28 @@
+#pragma once
+// One script per poll, "js/showvote" + ID + ".js" below SitePath, that writes the poll's form
+// into the page including it.
+
+#include <string>
+#include <string_view>
+
+namespace vaxor {
+
+class Frame;
+class PageWriter;
+
+class VoteScripts {
+ public:
+  VoteScripts(Frame& frame, PageWriter& writer) : frame_(frame), writer_(writer) {}
+
+  void Zolt_ShowVote();
+
+ private:
+  Frame& frame_;
+  PageWriter& writer_;
+};
+
+// `text` as it may stand between the apostrophes of a script string: backslashes, apostrophes and
+// line ends escaped, everything else (well-formed text in particular) unchanged.
+std::u16string scriptStringText(std::u16string_view text);
+
+}  // namespace vaxor
