@@ -11,5 +11,6 @@ void addCleaningFilterMembers(ComponentMembers& table);
 void addFragmentMembers(ComponentMembers& table);
 void addPublishMembers(ComponentMembers& table);
 void addLabelMembers(ComponentMembers& table);
+void addFtpMirrorMembers(ComponentMembers& table);
 
 }  // namespace vaxor

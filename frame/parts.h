@@ -7,6 +7,7 @@
 #include "frame/class_tree.h"
 #include "frame/text_helpers_methods.h"
 #include "frame/zolcode4.h"
+#include "ftp/mirror.h"
 #include "labels/labels.h"
 #include "publish/publishing.h"
 
@@ -19,7 +20,8 @@ struct Zolcode4::Parts {
   TextHelpers textHelpers{frame};
   CleaningFilters cleaningFilters{frame};
   fragments::Fragments fragments{frame};
-  Publishing publishing{frame};
+  FtpMirror ftpMirror{frame};
+  Publishing publishing{frame, ftpMirror};
   LabelParts labels{frame, publishing.writer};
 };
 

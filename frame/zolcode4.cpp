@@ -14,6 +14,7 @@ ComponentMembers buildTable() {
   addFragmentMembers(table);
   addPublishMembers(table);
   addLabelMembers(table);
+  addFtpMirrorMembers(table);
   return table;
 }
 

@@ -24,7 +24,7 @@ void addPublishMembers(ComponentMembers& table) {
               })
       .method(u"Zolt_DelHtml",
               [](Zolcode4& z, Args& a) {
-                z.parts().publishing.siteFiles.deleteHtml(a[0], a[1]);
+                z.parts().publishing.siteFiles.Zolt_DelHtml(a[0], a[1]);
                 return Variant();
               })
       .method(u"Zolt_DelFolder",

@@ -9,12 +9,14 @@
 
 namespace vaxor {
 
+class FtpMirror;
+
 struct Publishing {
-  explicit Publishing(Frame& frame)
+  Publishing(Frame& frame, FtpMirror& mirror)
       : folders(frame),
         subSite(frame),
         writer(frame, folders, subSite),
-        siteFiles(frame, folders),
+        siteFiles(frame, folders, mirror),
         fileNames(frame) {}
   PublishedFolders folders;
   SubSite subSite;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "frame/frame.h"
+#include "ftp/mirror.h"
 #include "host/page/server.h"
 #include "host/runtime.h"
 #include "publish/file_errors.h"
@@ -44,31 +45,33 @@ void SiteFiles::Zolt_WriteToFolder(const Variant& fpath) {
   });
 }
 
-std::u16string SiteFiles::deleteHtml(const Variant& fpath, const Variant& FileExt) {
-  std::u16string deleted;
+void SiteFiles::Zolt_DelHtml(const Variant& fpath, const Variant& FileExt) {
   frame_.guard(u"zolcode.zolt_delhtml", [&] {
     std::u16string stem = rt::text(fpath);
     std::u16string extension = u"." + rt::text(FileExt);
     std::u16string first = stem + extension;
     Response& response = frame_.response();
+    std::u16string deleted;
     std::filesystem::path disk = frame_.server().MapPath(first);
-    if (!isFile(disk)) {
+    if (isFile(disk)) {
+      deleteFile(disk);
+      deleted += u"|$" + first;
+      for (int32_t n = 2; n <= kLastContinuationPage; ++n) {
+        std::u16string page = stem + u"-" + rt::CStr(Variant(n)) + extension;
+        std::filesystem::path pageDisk = frame_.server().MapPath(page);
+        if (!isFile(pageDisk)) break;
+        deleteFile(pageDisk);
+        deleted += u"|$" + page;
+        response.Write(u"<li>已删除文件：" + page + u"<br>");
+      }
+      response.Write(u"<li>已删除文件：" + first + u"请重新生成目录页！<br>");
+    } else {
       response.Write(u"<li><font color=red>" + first + u"该文件不存在,或已被删除！</font><br>");
-      return;
     }
-    deleteFile(disk);
-    deleted += u"|$" + first;
-    for (int32_t n = 2; n <= kLastContinuationPage; ++n) {
-      std::u16string page = stem + u"-" + rt::CStr(Variant(n)) + extension;
-      std::filesystem::path pageDisk = frame_.server().MapPath(page);
-      if (!isFile(pageDisk)) break;
-      deleteFile(pageDisk);
-      deleted += u"|$" + page;
-      response.Write(u"<li>已删除文件：" + page + u"<br>");
-    }
-    response.Write(u"<li>已删除文件：" + first + u"请重新生成目录页！<br>");
+    Variant list(deleted);
+    mirror_.RemoveFTPFile(list, list);
+    mirror_.ClearFTPSession();
   });
-  return deleted;
 }
 
 void SiteFiles::Zolt_DelFolder(const Variant& fpath) {

@@ -9,18 +9,19 @@
 namespace vaxor {
 
 class Frame;
+class FtpMirror;
 class PublishedFolders;
 
 class SiteFiles {
  public:
-  SiteFiles(Frame& frame, PublishedFolders& folders) : frame_(frame), folders_(folders) {}
+  SiteFiles(Frame& frame, PublishedFolders& folders, FtpMirror& mirror)
+      : frame_(frame), folders_(folders), mirror_(mirror) {}
 
   // Creates the last level of the folder, or says "该目录已存在！".
   void Zolt_WriteToFolder(const Variant& fpath);
   // Deletes fpath.FileExt and fpath-2.FileExt ... up to the first missing number (20 at most),
-  // with a line per page; answers the list of deleted pages ("|$" before each) for the remote
-  // copies to be removed.
-  std::u16string deleteHtml(const Variant& fpath, const Variant& FileExt);
+  // with a line per page, and removes the deleted pages from the FTP servers.
+  void Zolt_DelHtml(const Variant& fpath, const Variant& FileExt);
   // Deletes the folder with everything in it.
   void Zolt_DelFolder(const Variant& fpath);
   // Deletes each existing file of a "|"-separated list, silently.
@@ -29,6 +30,7 @@ class SiteFiles {
  private:
   Frame& frame_;
   PublishedFolders& folders_;
+  FtpMirror& mirror_;
 };
 
 }  // namespace vaxor
