@@ -12,5 +12,6 @@ void addFragmentMembers(ComponentMembers& table);
 void addPublishMembers(ComponentMembers& table);
 void addLabelMembers(ComponentMembers& table);
 void addFtpMirrorMembers(ComponentMembers& table);
+void addArticleMembers(ComponentMembers& table);
 
 }  // namespace vaxor

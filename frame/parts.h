@@ -9,6 +9,7 @@
 #include "frame/zolcode4.h"
 #include "ftp/mirror.h"
 #include "labels/labels.h"
+#include "publish/articles.h"
 #include "publish/publishing.h"
 
 namespace vaxor {
@@ -23,6 +24,7 @@ struct Zolcode4::Parts {
   FtpMirror ftpMirror{frame};
   Publishing publishing{frame, ftpMirror};
   LabelParts labels{frame, publishing.writer};
+  ArticleParts articles{frame, publishing, labels, fragments, classTree, ftpMirror};
 };
 
 }  // namespace vaxor

@@ -15,6 +15,7 @@ ComponentMembers buildTable() {
   addPublishMembers(table);
   addLabelMembers(table);
   addFtpMirrorMembers(table);
+  addArticleMembers(table);
   return table;
 }
 
