@@ -184,3 +184,49 @@ TEST_F(ArticlePagination, PageTitleHelpers) {
 
 }  // namespace
 }  // namespace vaxor
+
+namespace vaxor {
+namespace {
+
+class PagedArticles : public test::ArticleSite {};
+
+TEST_F(PagedArticles, ALongChineseArticleOnPagesOfItsLength) {
+  std::u16string body;
+  for (int i = 0; i < 12; ++i) {
+    body += u"<p>今天上午，北京市召开新闻发布会，𠀀𠀁字也在其中。";
+    body += u"<b>记者从会上获悉</b>，全市交通状况良好，&nbsp;各项工作进展顺利。";
+    body +=
+        u"<a href=\"/news/a.html\">相关新闻</a><br>据介绍，今年以来全市经济平稳增长，"
+        u"市民生活水平不断提高，城市面貌焕然一新。</p>";
+    if (i % 4 == 3) body += u"<table><tr><td>表格一</td><td>表格二</td></tr></table>";
+  }
+  addArticle(1, "长文", "PaginationType, MaxCharPerPage", "1, 300");
+  site.sql("UPDATE Article SET Content='" + toUtf8(body) + "'");
+  makeInfo(u"tohtml", u"1", u"");
+
+  // The file keeps what code page 936 cannot hold as character references.
+  const std::u16string expected = decodeText(encodeText(body, kDefaultCharset), kDefaultCharset);
+  std::u16string joined;
+  int pages = 0;
+  for (int k = 1;; ++k) {
+    const std::string path =
+        k == 1 ? "/news/china/a1.html" : "/news/china/a1-" + std::to_string(k) + ".html";
+    if (!site.exists(path)) break;
+    ++pages;
+    const std::u16string page = site.readPage(path);
+    const std::u16string before = u"<div class='body'><p>";
+    const std::size_t begin = page.find(before) + before.size();
+    const std::size_t end = page.find(u"</p><p align='center'><b>", begin);
+    ASSERT_NE(end, std::u16string::npos) << path;
+    const std::u16string text = page.substr(begin, end - begin);
+    joined += text;
+  }
+  EXPECT_EQ(joined, expected);
+  // Each page holds at least its length and at most twice that.
+  EXPECT_GE(pages, static_cast<int>(body.size() / 600));
+  EXPECT_LE(pages, static_cast<int>(body.size() / 300) + 1);
+  test::expectBalancedPages(site);
+}
+
+}  // namespace
+}  // namespace vaxor
