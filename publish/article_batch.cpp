@@ -29,38 +29,14 @@ std::u16string decimal(int64_t n) {
 // An address the page passed, put into an unquoted attribute: the characters that would end the
 // attribute or the tag are percent-encoded, which leaves the address the same address.
 std::u16string attributeAddress(std::u16string_view address) {
+  constexpr std::u16string_view kEnding = u" \t\r\n\"'<>`";
+  constexpr std::u16string_view kHex = u"0123456789ABCDEF";
   std::u16string out;
   for (char16_t c : address) {
-    switch (c) {
-      case u' ':
-        out += u"%20";
-        break;
-      case u'\t':
-        out += u"%09";
-        break;
-      case u'\r':
-        out += u"%0D";
-        break;
-      case u'\n':
-        out += u"%0A";
-        break;
-      case u'"':
-        out += u"%22";
-        break;
-      case u'\'':
-        out += u"%27";
-        break;
-      case u'<':
-        out += u"%3C";
-        break;
-      case u'>':
-        out += u"%3E";
-        break;
-      case u'`':
-        out += u"%60";
-        break;
-      default:
-        out += c;
+    if (kEnding.find(c) == std::u16string_view::npos) {
+      out += c;
+    } else {
+      out += {u'%', kHex[c >> 4], kHex[c & 15]};
     }
   }
   return out;
