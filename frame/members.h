@@ -14,5 +14,6 @@ void addPagePublishMembers(ComponentMembers& table);
 void addRenderMembers(ComponentMembers& table);
 void addLabelMembers(ComponentMembers& table);
 void addFtpMirrorMembers(ComponentMembers& table);
+void addArticleMembers(ComponentMembers& table);
 
 }  // namespace vaxor

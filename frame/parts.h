@@ -7,8 +7,9 @@
 #include "frame/class_tree.h"
 #include "frame/text_helpers_methods.h"
 #include "frame/zolcode4.h"
-#include "labels/labels.h"
 #include "ftp/mirror.h"
+#include "labels/labels.h"
+#include "publish/articles.h"
 #include "publish/publishing.h"
 #include "publish/page_publishing.h"
 #include "render/list_blocks.h"
@@ -27,6 +28,7 @@ struct Zolcode4::Parts {
   ListBlocks listBlocks{frame, publishing.writer};
   LabelParts labels{frame, publishing.writer, listBlocks};
   PagePublishing pages{frame, publishing, labels.expander, fragments, ftpMirror};
+  ArticleParts articles{frame, publishing, labels, fragments, classTree, ftpMirror};
 };
 
 }  // namespace vaxor

@@ -17,6 +17,7 @@ ComponentMembers buildTable() {
   addRenderMembers(table);
   addLabelMembers(table);
   addFtpMirrorMembers(table);
+  addArticleMembers(table);
   return table;
 }
 

@@ -1,0 +1,94 @@
+#include "publish/batch_lookups.h"
+
+#include "fragments/fragments.h"
+#include "host/db/recordset.h"
+#include "host/db/sql_safety.h"
+#include "host/runtime.h"
+
+namespace vaxor {
+
+const std::u16string& BatchLookups::searchBox() {
+  if (!searchBox_) {
+    Variant box;
+    Variant showType(2);
+    fragments_.search.Zolt_ShowSearch(box, Variant(rt::text(frame_.config.CgiPath) + u"search.asp"),
+                                      showType);
+    searchBox_ = rt::text(box);
+  }
+  return *searchBox_;
+}
+
+const std::vector<LinkWord>& BatchLookups::linkWords() {
+  if (!linkWords_) {
+    linkWords_.emplace();
+    db::Recordset rs;
+    rs.open(u"select LinkWord,WordUrl from LinkWord order by LinkWord Desc", frame_.site(),
+            db::kCursorKeyset, db::kLockReadOnly);
+    for (; !rs.eof(); rs.moveNext()) {
+      linkWords_->push_back({rt::text(rs.field(0)), rt::text(rs.field(1))});
+    }
+    rs.close();
+  }
+  return *linkWords_;
+}
+
+const BatchLookups::ClassRow& BatchLookups::classRow(const Variant& classid) {
+  const int64_t id = db::sqlInteger(classid);
+  auto [entry, added] = classes_.try_emplace(id);
+  if (added) {
+    db::Recordset rs;
+    rs.open(
+        u"select RootID,ClassName From ArticleClass where Classid=" + rt::CStr(Variant::number(id)),
+        frame_.site(), db::kCursorKeyset, db::kLockReadOnly);
+    if (!rs.eof()) entry->second = {true, rs.field(0), rt::text(rs.field(1))};
+    rs.close();
+  }
+  return entry->second;
+}
+
+const std::u16string& BatchLookups::className(const Variant& classid) {
+  return classRow(classid).name;
+}
+
+const std::u16string& BatchLookups::rootClassName(const Variant& classid) {
+  const ClassRow& row = classRow(classid);
+  if (!row.found) throw ScriptError(err::NoCurrentRecord);
+  const int64_t rootId = db::sqlInteger(row.rootId);
+  auto [entry, added] = rootNames_.try_emplace(rootId);
+  if (added) {
+    db::Recordset rs;
+    rs.open(u"select top 1 ClassName from ArticleClass where RootID=" +
+                rt::CStr(Variant::number(rootId)) + u" Order By ClassID Asc",
+            frame_.site(), db::kCursorKeyset, db::kLockReadOnly);
+    if (!rs.eof()) entry->second = rt::text(rs.field(0));
+    rs.close();
+  }
+  return entry->second;
+}
+
+std::u16string BatchLookups::locationPath(const Variant& classid, const std::u16string& separator,
+                                          const std::u16string& linkType, Variant& folder) {
+  Variant path;
+  auto show = [&] {
+    fragments_.path.Zolt_ShowPath(path, folder, classid, Variant(-9), Variant(separator),
+                                  Variant(linkType));
+  };
+  // Only a class path is the same for every article of the class; anything else is made anew.
+  const auto id =
+      rt::IsNumeric(classid) ? std::optional<int64_t>(db::sqlInteger(classid)) : std::nullopt;
+  if (!id || *id <= 0) {
+    show();
+    return rt::text(path);
+  }
+  auto key = std::make_tuple(*id, separator, linkType);
+  auto found = paths_.find(key);
+  if (found == paths_.end()) {
+    show();
+    found = paths_.emplace(key, Path{path, folder, frame_.currentClass}).first;
+  }
+  folder = found->second.folder;
+  frame_.currentClass = found->second.current;
+  return rt::text(found->second.text);
+}
+
+}  // namespace vaxor
