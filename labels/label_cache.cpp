@@ -1,7 +1,5 @@
 #include "labels/label_cache.h"
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <iterator>
 #include <variant>
@@ -26,20 +24,11 @@ std::size_t LabelCache::parses() const {
 }
 
 LabelLoad LabelCache::load(const std::filesystem::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return {nullptr, kMissingFile};
-  }
-  const Stamp stamp{static_cast<unsigned long long>(info.st_dev),
-                    static_cast<unsigned long long>(info.st_ino),
-                    static_cast<unsigned long long>(info.st_size),
-                    info.st_mtim.tv_sec,
-                    info.st_mtim.tv_nsec,
-                    info.st_ctim.tv_sec,
-                    info.st_ctim.tv_nsec};
+  const std::optional<FileStamp> stamp = FileStamp::of(file);
+  if (!stamp) return {nullptr, kMissingFile};
   {
     std::lock_guard lock(mutex_);
-    if (Entry* entry = entries_.find(file.native()); entry && entry->stamp == stamp) {
+    if (Entry* entry = entries_.find(file.native()); entry && entry->stamp == *stamp) {
       return entry->load;
     }
   }
@@ -59,7 +48,7 @@ LabelLoad LabelCache::load(const std::filesystem::path& file) {
 
   std::lock_guard lock(mutex_);
   ++parses_;
-  entries_.put(file.native(), Entry{stamp, result});
+  entries_.put(file.native(), Entry{*stamp, result});
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/db/lru_cache.h"
+#include "host/file_stamp.h"
 #include "labels/label_file.h"
 
 namespace vaxor {
@@ -36,13 +37,8 @@ class LabelCache {
   std::size_t parses() const;
 
  private:
-  struct Stamp {
-    unsigned long long device = 0, inode = 0, size = 0;
-    long long modifiedSeconds = 0, modifiedNanos = 0, changedSeconds = 0, changedNanos = 0;
-    bool operator==(const Stamp&) const = default;
-  };
   struct Entry {
-    Stamp stamp;
+    FileStamp stamp;
     LabelLoad load;
   };
 

@@ -10,7 +10,7 @@
 #include "publish/page_support.h"
 #include "publish/page_writer.h"
 #include "publish/sub_site.h"
-#include "publish/template_files.h"
+#include "publish/template_cache.h"
 
 namespace vaxor {
 namespace {

@@ -1,13 +1,14 @@
 #pragma once
-// What the page publishers of one component object share: the template files read in this page,
-// the search box of "[Strsearch]" and the placeholders that every page template may hold.
+// What the page publishers of one component object share: the template files (through the
+// process's template cache), the search box of "[Strsearch]" and the placeholders that every page
+// template may hold.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/variant.h"
-#include "publish/template_files.h"
+#include "publish/template_cache.h"
 
 namespace vaxor {
 
@@ -23,8 +24,6 @@ class PageSupport {
   // The template at the web path `layoutPath`, or null when no file is there. A path that leaves
   // the web root is refused by the host's mapping.
   std::shared_ptr<const std::u16string> readTemplate(std::u16string_view layoutPath);
-  // How many template files were actually read by this object, for tests.
-  std::size_t templateReads() const { return templates_.reads(); }
 
   // A publisher starts: the search box is built again on first use, since the site path (a
   // sub-site's) and the classes may differ from the last call.
@@ -40,7 +39,7 @@ class PageSupport {
  private:
   Frame& frame_;
   fragments::SearchForms& search_;
-  TemplateFiles templates_;
+  TemplateCache& templates_ = TemplateCache::shared();
   std::optional<std::u16string> searchBox_;
 };
 

@@ -1,7 +1,6 @@
 #include "publish/template_cache.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,28 +58,28 @@ std::size_t TemplateCache::reads() const {
 }
 
 std::shared_ptr<const std::u16string> TemplateCache::load(const std::filesystem::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-  const Stamp stamp{static_cast<unsigned long long>(info.st_dev),
-                    static_cast<unsigned long long>(info.st_ino),
-                    static_cast<unsigned long long>(info.st_size),
-                    info.st_mtim.tv_sec,
-                    info.st_mtim.tv_nsec,
-                    info.st_ctim.tv_sec,
-                    info.st_ctim.tv_nsec};
+  const std::optional<FileStamp> stamp = FileStamp::of(file);
+  if (!stamp) return nullptr;
   {
     std::lock_guard lock(mutex_);
-    if (Entry* entry = entries_.find(file.native()); entry && entry->stamp == stamp) {
+    if (Entry* entry = entries_.find(file.native()); entry && entry->stamp == *stamp) {
       return entry->text;
     }
   }
   // Read outside the lock; two pages that miss the same file both read it and keep equal texts.
   auto text = std::make_shared<const std::u16string>(
-      decodeText(readWhole(file, static_cast<std::size_t>(info.st_size)), kDefaultCharset));
+      decodeText(readWhole(file, static_cast<std::size_t>(stamp->size)), kDefaultCharset));
   std::lock_guard lock(mutex_);
   ++reads_;
-  entries_.put(file.native(), Entry{stamp, text});
+  entries_.put(file.native(), Entry{*stamp, text});
   return text;
+}
+
+std::u16string templateExtension(std::u16string_view layoutPath) {
+  std::u16string_view name = layoutPath.substr(layoutPath.find_last_of(u"/\\") + 1);
+  std::size_t dot = name.rfind(u'.');
+  std::u16string_view extension = dot == std::u16string_view::npos ? name : name.substr(dot + 1);
+  return extension.empty() ? std::u16string(u"html") : std::u16string(extension);
 }
 
 }  // namespace vaxor

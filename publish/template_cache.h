@@ -8,8 +8,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "host/db/lru_cache.h"
+#include "host/file_stamp.h"
 
 namespace vaxor {
 
@@ -28,13 +30,8 @@ class TemplateCache {
   std::size_t reads() const;
 
  private:
-  struct Stamp {
-    unsigned long long device = 0, inode = 0, size = 0;
-    long long modifiedSeconds = 0, modifiedNanos = 0, changedSeconds = 0, changedNanos = 0;
-    bool operator==(const Stamp&) const = default;
-  };
   struct Entry {
-    Stamp stamp;
+    FileStamp stamp;
     std::shared_ptr<const std::u16string> text;
   };
 
@@ -42,5 +39,9 @@ class TemplateCache {
   db::LruCache<char, Entry> entries_;
   std::size_t reads_ = 0;
 };
+
+// The extension of the pages built from a template: the text after the last "." of the file's
+// name (the whole name when it has none), or "html" when that is empty.
+std::u16string templateExtension(std::u16string_view layoutPath);
 
 }  // namespace vaxor

@@ -11,6 +11,7 @@
 #include "host/db/recordset.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
+#include "publish/template_cache.h"
 #include "tests/labels/label_files.h"
 #include "tests/publish/publish_testing.h"
 #include "tests/support/text.h"
