@@ -143,14 +143,27 @@ if(p.indexOf(h)==0&&h.length>len){best=a[i];len=h.length;}}if(best)best.classNam
 }
 
 
+# Labels that only make sense inside the page that names them: bound to the page's class, paged,
+# or a product list, whose options the label publisher does not add. Without a display name the
+# label publisher makes no script file of them.
+PAGE_ONLY = {"channel_subclass", "class_siblings", "side_list", "side_article", "products",
+             "channel_list", "class_list", "class_list_photo", "class_list_soft",
+             "class_list_music", "class_list_movie", "class_list_house", "class_hot",
+             "class_new"}
+PAGE_ONLY_NOTE = ("  <!-- Expanded in the pages that name it only: without a display name no script"
+                  " file is made. -->\n")
+
+
 def xml_text(code_id, name, label):
     code_type, css, attr, display, ext_file = label
     encoding = "gb2312" if name == GB2312_LABEL else "utf-8"
     intro = "奥运专题文章列表（本文件以 GB2312 编码保存）" if name == GB2312_LABEL else display
+    code_name = "" if name in PAGE_ONLY else display
     return (f'<?xml version="1.0" encoding="{encoding}"?>\n'
             "<vaxorcode>\n"
             f"  <CodeID>{code_id}</CodeID>\n"
-            f"  <CodeName>{display}</CodeName>\n"
+            + (PAGE_ONLY_NOTE if name in PAGE_ONLY else "") +
+            f"  <CodeName>{code_name}</CodeName>\n"
             f"  <CodeFileName>{name}</CodeFileName>\n"
             f"  <CodeType>{code_type}</CodeType>\n"
             f"  <CodeCss><![CDATA[{css}\n]]></CodeCss>\n"
