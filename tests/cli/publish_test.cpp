@@ -155,8 +155,8 @@ std::vector<std::string> linksOf(const std::string& html) {
   return links;
 }
 
-bool targetExists(const std::string& webPath) {
-  fs::path disk = PublishedDemo::webRoot() / webPath.substr(1);
+bool targetExists(const fs::path& webRoot, const std::string& webPath) {
+  fs::path disk = webRoot / webPath.substr(1);
   // A folder is answered with its index page.
   if (fs::is_directory(disk)) return fs::exists(disk / "index.html");
   return fs::is_regular_file(disk);
@@ -172,7 +172,7 @@ TEST_F(PublishedDemo, LinksLeadToFilesThatExist) {
       std::string target = localTarget(path, link);
       if (target.empty()) continue;
       linked[path].insert(target);
-      if (!targetExists(target)) broken[target].insert(path);
+      if (!targetExists(webRoot(), target)) broken[target].insert(path);
     }
   }
   for (const auto& [target, from] : broken) {
@@ -266,7 +266,9 @@ TEST(VaxorPublish, NumbersThatNameNoRowAreFailures) {
     test::CommandResult r = test::runVaxor(args);
     EXPECT_EQ(r.status, 1) << c.reported;
     EXPECT_NE(r.out.find("error: " + c.reported), std::string::npos) << r.out;
-    if (!c.written.empty()) EXPECT_TRUE(fs::exists(site / "www" / c.written)) << c.written;
+    if (!c.written.empty()) {
+      EXPECT_TRUE(fs::exists(site / "www" / c.written)) << c.written;
+    }
   }
 }
 

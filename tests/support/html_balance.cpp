@@ -167,10 +167,11 @@ class Checker {
   }
 
   void startTag(const std::string& name) {
-    static constexpr std::initializer_list<std::string_view> kScope = {
-        "table", "td", "th", "caption", "html", "object", "applet", "marquee", "button"};
     const std::string cause = "<" + name + ">";
-    if (closesParagraph(name)) closeImplied("p", kScope, cause);
+    if (closesParagraph(name)) {
+      closeImplied("p", {"table", "td", "th", "caption", "html", "object", "applet", "button"},
+                   cause);
+    }
     if (name == "li") closeImplied("li", {"ul", "ol", "table", "td", "th"}, cause);
     if (name == "dt" || name == "dd") {
       closeImplied("dt", {"dl", "table"}, cause);
