@@ -193,6 +193,89 @@ TEST_F(PublishedDemo, LinksLeadToFilesThatExist) {
       << "the eleventh newest story of the channel is on its second list page";
 }
 
+// The article pages a class's list pages link to from their main column, page by page.
+std::vector<std::set<std::string>> listedArticles(const std::map<std::string, std::string>& pages,
+                                                  const std::string& folder,
+                                                  const std::set<std::string>& articlePages) {
+  std::vector<std::set<std::string>> listed;
+  for (int k = 1;; ++k) {
+    const std::string path =
+        "/" + folder + (k == 1 ? "/index.html" : "/index-" + std::to_string(k) + ".html");
+    auto page = pages.find(path);
+    if (page == pages.end()) break;
+    const std::string& html = page->second;
+    std::size_t main = html.find("<div class=\"main\">");
+    std::string column = html.substr(main, html.find("<div class=\"side\">", main) - main);
+    std::set<std::string>& items = listed.emplace_back();
+    for (const std::string& link : linksOf(column)) {
+      if (articlePages.contains(link)) items.insert(link);
+    }
+  }
+  return listed;
+}
+
+TEST_F(PublishedDemo, ListPagesShowEveryArticleOfTheClassOnce) {
+  std::set<std::string> articlePages;
+  for (const auto& row : query(database(), "SELECT filepath || '/' || filename FROM Article")) {
+    articlePages.insert("/" + row[0] + ".html");
+  }
+  const auto classes = query(database(), "SELECT ClassID, filepath FROM ArticleClass");
+  for (const auto& c : classes) {
+    const std::string sql =
+        "SELECT '/' || a.filepath || '/' || a.filename || '.html' FROM Article a JOIN "
+        "ArticleClass k ON k.ClassID=a.Classid WHERE a.Deleted=0 AND (k.ClassID=" + c[0] +
+        " OR ','||k.ParentPath||',' LIKE '%," + c[0] + ",%')";
+    std::set<std::string> expected;
+    for (const auto& row : query(database(), sql.c_str())) expected.insert(row[0]);
+    const auto listed = listedArticles(pages(), c[1], articlePages);
+    ASSERT_FALSE(listed.empty()) << c[1];
+    std::multiset<std::string> all;
+    for (const auto& page : listed) {
+      EXPECT_FALSE(page.empty()) << c[1] << " has an empty list page";
+      all.insert(page.begin(), page.end());
+    }
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), expected) << c[1];
+    EXPECT_EQ(all.size(), expected.size()) << c[1] << " lists an article on two pages";
+  }
+}
+
+// Text of the body on a content page: what lies between the opening of the content box and the
+// page navigation, without tags.
+std::string bodyText(const std::string& html) {
+  const std::string open = "<div class=\"content\">";
+  std::size_t begin = html.find(open);
+  if (begin == std::string::npos) return {};
+  begin += open.size();
+  std::size_t end = html.find("<p align='center'>", begin);
+  std::string text;
+  bool inTag = false;
+  for (char c : html.substr(begin, end - begin)) {
+    if (c == '<' || c == '>') {
+      inTag = c == '<';
+    } else if (!inTag && c != ' ' && c != '\n') {
+      text.push_back(c);
+    }
+  }
+  return text;
+}
+
+TEST_F(PublishedDemo, EveryPageOfAPagedArticleCarriesText) {
+  const auto paged = query(database(),
+                           "SELECT filepath || '/' || filename, PaginationType FROM Article "
+                           "WHERE PaginationType IN (1,2) AND Deleted=0");
+  ASSERT_EQ(paged.size(), 6u);
+  for (const auto& a : paged) {
+    int count = 0;
+    for (int k = 1;; ++k) {
+      auto page = pages().find("/" + a[0] + (k == 1 ? "" : "-" + std::to_string(k)) + ".html");
+      if (page == pages().end()) break;
+      ++count;
+      EXPECT_GT(bodyText(page->second).size(), 60u) << page->first << " is next to empty";
+    }
+    EXPECT_GE(count, 2) << a[0];
+  }
+}
+
 TEST(HtmlBalance, ReportsWhatABrowserWouldHaveToRepair) {
   struct Case {
     std::string_view html;
