@@ -54,7 +54,8 @@ class PublishedDemo : public testing::Test {
     dir_ = std::make_unique<test::TempDir>();
     site_ = dir_->path() / "demo";
     init_ = test::runVaxor({"init", site_.string()});
-    if (init_.status == 0) publish_ = test::runVaxor({"publish", "--site", site_.string(), "--lines", "all"});
+    if (init_.status == 0)
+      publish_ = test::runVaxor({"publish", "--site", site_.string(), "--lines", "all"});
   }
   static void TearDownTestSuite() { dir_.reset(); }
 
@@ -223,8 +224,8 @@ TEST_F(PublishedDemo, ListPagesShowEveryArticleOfTheClassOnce) {
   for (const auto& c : classes) {
     const std::string sql =
         "SELECT '/' || a.filepath || '/' || a.filename || '.html' FROM Article a JOIN "
-        "ArticleClass k ON k.ClassID=a.Classid WHERE a.Deleted=0 AND (k.ClassID=" + c[0] +
-        " OR ','||k.ParentPath||',' LIKE '%," + c[0] + ",%')";
+        "ArticleClass k ON k.ClassID=a.Classid WHERE a.Deleted=0 AND (k.ClassID=" +
+        c[0] + " OR ','||k.ParentPath||',' LIKE '%," + c[0] + ",%')";
     std::set<std::string> expected;
     for (const auto& row : query(database(), sql.c_str())) expected.insert(row[0]);
     const auto listed = listedArticles(pages(), c[1], articlePages);

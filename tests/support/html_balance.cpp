@@ -13,9 +13,9 @@ bool oneOf(std::string_view name, std::initializer_list<std::string_view> names)
 }
 
 bool isVoid(std::string_view name) {
-  return oneOf(name, {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img",
-                      "input", "isindex", "keygen", "link", "meta", "param", "source", "track",
-                      "wbr"});
+  return oneOf(name,
+               {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img", "input",
+                "isindex", "keygen", "link", "meta", "param", "source", "track", "wbr"});
 }
 
 // Elements whose end tag a page may leave out: a browser closes them silently.
@@ -25,10 +25,10 @@ bool endTagOptional(std::string_view name) {
 }
 
 bool closesParagraph(std::string_view name) {
-  return oneOf(name, {"address", "article", "aside", "blockquote", "center", "dir", "div", "dl",
-                      "fieldset", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6",
-                      "header", "hr", "main", "menu", "nav", "ol", "p", "pre", "section", "table",
-                      "ul"});
+  return oneOf(name, {"address",  "article", "aside",   "blockquote", "center", "dir",  "div", "dl",
+                      "fieldset", "figure",  "footer",  "form",       "h1",     "h2",   "h3",  "h4",
+                      "h5",       "h6",      "header",  "hr",         "main",   "menu", "nav", "ol",
+                      "p",        "pre",     "section", "table",      "ul"});
 }
 
 bool isRawText(std::string_view name) {
@@ -48,7 +48,9 @@ bool isNameChar(char c) {
          c == ':';
 }
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 struct OpenElement {
   std::string name;
@@ -216,7 +218,9 @@ class Checker {
 
 }  // namespace
 
-std::vector<HtmlProblem> checkHtmlBalance(std::string_view html) { return Checker(html).run(); }
+std::vector<HtmlProblem> checkHtmlBalance(std::string_view html) {
+  return Checker(html).run();
+}
 
 std::string describe(const std::vector<HtmlProblem>& problems) {
   std::string text;
