@@ -103,8 +103,8 @@ std::size_t textLength(std::u16string_view body) {
       inTag = true;
     } else if (c == u'>') {
       inTag = false;
-    } else if (!inTag && c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' &&
-               c != u'\u3000' && c != u'\u00A0') {
+    } else if (!inTag && c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != u'\u3000' &&
+               c != u'\u00A0') {
       length = i + 1;
     }
   }
