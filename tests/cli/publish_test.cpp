@@ -290,6 +290,7 @@ TEST(HtmlBalance, ReportsWhatABrowserWouldHaveToRepair) {
       {"<b><i>a</b></i>", 2},
       {"<div>\n<table>", 2},
       {"text</p>", 1},
+      {"<a href=x>a <a href=y>b</a></a>", 1},
   };
   for (const Case& c : cases) {
     const auto problems = test::checkHtmlBalance(c.html);

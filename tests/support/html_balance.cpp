@@ -195,6 +195,10 @@ class Checker {
       }
     }
     if (name == "body") closeImplied("head", {}, cause);
+    // A link or form inside another is closed by the browser before the inner one opens.
+    if ((name == "a" || name == "form") && findOpen(name, {})) {
+      problems_.push_back({line_, cause + " inside another <" + name + ">"});
+    }
     if (!isVoid(name)) stack_.push_back({name, line_});
   }
 

@@ -4,7 +4,8 @@
 // paragraph closed by the next block, a list item by the next item, a cell by the next cell or
 // row, an option by the next option, html/head/body) are closed the way a browser closes them,
 // so only real faults are reported: an end tag that closes nothing, an element closed while an
-// inner one is still open, and elements left open at the end of the page.
+// inner one is still open, a link or form inside another, and elements left open at the end of
+// the page.
 
 #include <string>
 #include <string_view>
