@@ -111,6 +111,13 @@ TEST_F(PublishedDemo, WritesAPageForEveryClassAndArticle) {
     EXPECT_TRUE(pages().contains("/" + a[0] + "/" + a[1] + "." + extensionOf(a[2])))
         << a[0] << "/" << a[1];
   }
+  const auto pictures = query(database(),
+                              "SELECT a.filepath || '/' || a.filename || '_' || p.ImageNo FROM "
+                              "Info_Pic p JOIN Article a ON a.ArticleID=p.GalleryID");
+  ASSERT_GT(pictures.size(), 20u);
+  for (const auto& p : pictures) {
+    EXPECT_TRUE(pages().contains("/" + p[0] + ".html")) << "picture page " << p[0];
+  }
   EXPECT_EQ(query(database(), "SELECT count(*) FROM Article WHERE Deleted=0 AND Tohtml=0")[0][0],
             "0");
 }
