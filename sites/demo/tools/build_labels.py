@@ -143,6 +143,11 @@ if(p.indexOf(h)==0&&h.length>len){best=a[i];len=h.length;}}if(best)best.classNam
 }
 
 
+# Labels that only make sense inside the pages that name them (paged lists of the page's class,
+# the class sidebar, the product grid): they get no display name, so no script file is made.
+PAGE_ONLY = {"channel_list", "class_list", "class_siblings", "products", "side_list"}
+
+
 def xml_text(code_id, name, label):
     code_type, css, attr, display, ext_file = label
     encoding = "gb2312" if name == GB2312_LABEL else "utf-8"
@@ -150,7 +155,9 @@ def xml_text(code_id, name, label):
     return (f'<?xml version="1.0" encoding="{encoding}"?>\n'
             "<vaxorcode>\n"
             f"  <CodeID>{code_id}</CodeID>\n"
-            f"  <CodeName>{display}</CodeName>\n"
+            + ("  <!-- Expanded in the pages that name it only: without a display name no script"
+               " file is made. -->\n  <CodeName></CodeName>\n" if name in PAGE_ONLY
+               else f"  <CodeName>{display}</CodeName>\n") +
             f"  <CodeFileName>{name}</CodeFileName>\n"
             f"  <CodeType>{code_type}</CodeType>\n"
             f"  <CodeCss><![CDATA[{css}\n]]></CodeCss>\n"
