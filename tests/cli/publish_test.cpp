@@ -244,6 +244,14 @@ TEST_F(PublishedDemo, ListPagesShowEveryArticleOfTheClassOnce) {
     }
     EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), expected) << c[1];
     EXPECT_EQ(all.size(), expected.size()) << c[1] << " lists an article on two pages";
+    // The page bar of each page tells where it stands.
+    for (std::size_t k = 1; k <= listed.size(); ++k) {
+      const std::string path =
+          "/" + c[1] + (k == 1 ? "/index.html" : "/index-" + std::to_string(k) + ".html");
+      const std::string position = "<font color=red>" + std::to_string(k) + "</font>/" +
+                                   std::to_string(listed.size()) + "</strong>";
+      EXPECT_NE(pages().at(path).find(position), std::string::npos) << path;
+    }
   }
 }
 
