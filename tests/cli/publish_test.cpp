@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "host/encoding.h"
 #include "tests/support/html_balance.h"
@@ -54,8 +58,9 @@ class PublishedDemo : public testing::Test {
     dir_ = std::make_unique<test::TempDir>();
     site_ = dir_->path() / "demo";
     init_ = test::runVaxor({"init", site_.string()});
-    if (init_.status == 0)
+    if (init_.status == 0) {
       publish_ = test::runVaxor({"publish", "--site", site_.string(), "--lines", "all"});
+    }
   }
   static void TearDownTestSuite() { dir_.reset(); }
 
@@ -213,6 +218,7 @@ std::vector<std::set<std::string>> listedArticles(const std::map<std::string, st
     if (page == pages.end()) break;
     const std::string& html = page->second;
     std::size_t main = html.find("<div class=\"main\">");
+    if (main == std::string::npos) main = 0;
     std::string column = html.substr(main, html.find("<div class=\"side\">", main) - main);
     std::set<std::string>& items = listed.emplace_back();
     for (const std::string& link : linksOf(column)) {
