@@ -127,11 +127,26 @@ TEST_F(PublishedDemo, WritesAPageForEveryClassAndArticle) {
             "0");
 }
 
+// The first placeholder left in a text ("[ClassName]", "[ShowTitle,...]"): a bracket, a capital
+// and more letters, then "]" or ","; empty when there is none.
+std::string leftPlaceholder(const std::string& text) {
+  for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
+    if (end - at > 3 && std::isupper(static_cast<unsigned char>(text[at + 1])) &&
+        end < text.size() && (text[end] == ']' || text[end] == ',')) {
+      return text.substr(at, end - at + 1);
+    }
+  }
+  return {};
+}
+
 TEST_F(PublishedDemo, PagesHoldNoFailuresOrUnexpandedTags) {
   for (const auto& [path, text] : pages()) {
     for (std::string_view bad : {"无此简单标签", " Error ", "[zolt]", "[/zolt]", "[vaxor"}) {
       EXPECT_EQ(text.find(bad), std::string::npos) << path << " holds " << bad;
     }
+    EXPECT_EQ(leftPlaceholder(text), "") << path;
   }
 }
 
