@@ -8,6 +8,7 @@
 
 #include "app/objects.h"
 #include "cli/progress.h"
+#include "cli/site_rows.h"
 #include "cli/site_settings.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
@@ -48,6 +49,10 @@ class PublishRun {
   }
 
   int errors() const { return errors_; }
+  void reportError(const std::string& text) {
+    ++errors_;
+    progress_.note("error: " + text);
+  }
   bool stopped() const { return stopped_; }
   const KeyedValues& session() const { return session_; }
 
@@ -84,11 +89,6 @@ class PublishRun {
   }
 
  private:
-  void reportError(const std::string& text) {
-    ++errors_;
-    progress_.note("error: " + text);
-  }
-
   SiteSettings settings_;
   PublishProgress& progress_;
   ObjectFactory factory_;
@@ -107,6 +107,18 @@ std::u16string joinIds(const std::vector<std::string>& ids) {
     joined += fromUtf8(id);
   }
   return joined;
+}
+
+// The publishers pass over numbers that name no row without a word, so a run asked only for
+// such rows would end as an empty success. Each is reported as a failure of the run instead;
+// true when numbers remain to publish.
+bool dropMissing(PublishRun& run, std::vector<std::string>& ids,
+                 const std::vector<std::string>& missing, const std::string& what) {
+  for (const auto& id : missing) {
+    run.reportError("there is no " + what + " " + id);
+    std::erase(ids, id);
+  }
+  return !ids.empty();
 }
 
 void publishPolls(PublishRun& run, PublishProgress& progress) {
@@ -221,6 +233,7 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out,
         what != "labels") {
       throw UsageError{"unknown subcommand \"" + what + "\""};
     }
+    joinIds(ids);  // refuses anything but numbers before the site is touched
     SiteSettings settings = loadSiteSettings(siteFolder);
     if (!mode) mode = isatty(STDOUT_FILENO) ? ProgressMode::Bar : ProgressMode::Lines;
 
@@ -247,13 +260,15 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out,
     } else if (what == "class") {
       if (ids.empty()) {
         publishClasses(run, progress, u"", u"all");
-      } else {
+      } else if (dropMissing(run, ids, missingRows(settings, u"ArticleClass", u"ClassID", ids),
+                             "class")) {
         publishClasses(run, progress, joinIds(ids), u"");
       }
     } else if (what == "article") {
       if (ids.empty()) {
         publishArticles(run, progress, u"toclass", u"", u"00000");
-      } else {
+      } else if (dropMissing(run, ids, missingRows(settings, u"Article", u"ArticleID", ids),
+                             "article")) {
         publishArticles(run, progress, u"tohtml", joinIds(ids), u"");
       }
     }

@@ -92,6 +92,25 @@ class BreakFinder {
   std::array<Occurrences, MarkCount> marks_;
 };
 
+// The length of the body up to its last character of text: what follows is tags and blanks
+// only, which would make a page that shows nothing.
+std::size_t textLength(std::u16string_view body) {
+  std::size_t length = 0;
+  bool inTag = false;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const char16_t c = body[i];
+    if (c == u'<') {
+      inTag = true;
+    } else if (c == u'>') {
+      inTag = false;
+    } else if (!inTag && c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != u'\u3000' &&
+               c != u'\u00A0') {
+      length = i + 1;
+    }
+  }
+  return length;
+}
+
 }  // namespace
 
 std::vector<std::size_t> automaticPageEnds(std::u16string_view body, std::size_t pageLength) {
@@ -104,6 +123,7 @@ std::vector<std::size_t> automaticPageEnds(std::u16string_view body, std::size_t
   }
   MarkupCuts cuts(body);
   BreakFinder breaks(body, length);
+  const auto lastText = static_cast<int64_t>(textLength(body));
   int64_t start = 1;
   while (true) {
     const int64_t x = start + length - 1;
@@ -114,6 +134,7 @@ std::vector<std::size_t> automaticPageEnds(std::u16string_view body, std::size_t
           static_cast<int64_t>(cuts.previousAllowed(static_cast<std::size_t>(end)));
       end = next <= x + length || previous < start ? next : previous;
     }
+    if (end >= lastText) end = total;
     ends.push_back(static_cast<std::size_t>(end));
     if (end >= total) return ends;
     start = end + 1;

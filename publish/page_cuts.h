@@ -7,7 +7,8 @@
 // nearest place where both halves stay sound markup (publish/markup_cuts.h), so that no page
 // ends inside a tag, an element that must be closed, a character reference or a character.
 //
-// Pages follow each other without gap or overlap. Linear in the body's length.
+// Pages follow each other without gap or overlap, and every page shows text: tags and blanks
+// after the body's last text stay on the last page. Linear in the body's length.
 
 #include <cstddef>
 #include <string_view>

@@ -62,6 +62,18 @@ TEST(ArticleCuts, ALineBreakAfterThePageLengthEndsThePage) {
   EXPECT_EQ(body.substr(ends[0], 1), u"b");
 }
 
+TEST(ArticleCuts, MarkupAfterTheLastTextStaysOnTheLastPage) {
+  // Paragraphs that end in line breaks: the break after the page length ends a page, and
+  // without care the body's final "<br>" would be a page of its own that shows nothing.
+  const std::u16string paragraph = repeat(u"文", 146) + u"<br><br>";
+  const std::u16string body = repeat(paragraph, 4) + u"\r\n";
+  const std::vector<std::u16string> pages = pagesOf(body, 290);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(pages.back().ends_with(u"文<br><br>\r\n"));
+  // A last page of nothing but an ideographic blank joins the page before as well.
+  EXPECT_EQ(pagesOf(repeat(u"中", 101) + u"<br>\u3000", 100).size(), 1u);
+}
+
 TEST(ArticleCuts, AParagraphEndAheadOfATableEndsThePage) {
   const std::u16string body = repeat(u"a", 105) + u"</p><p>" + repeat(u"b", 40) +
                               u"<table><tr><td>t</td></tr></table>" + repeat(u"c", 100);

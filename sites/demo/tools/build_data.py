@@ -189,7 +189,10 @@ def body_of(item):
             if titles:
                 head = (f'<div class="pagenav">本文导航：[PageTitle,{titles[i]}]</div>'
                         f"<h3>{titles[i]}</h3>")
-            pages.append((lead if i == 0 else "") + head + paragraphs(part))
+            # The page navigation the publisher puts under each page begins by closing the
+            # paragraph the page ends in, so the last one is left open.
+            text = paragraphs(part).removesuffix("</p>")
+            pages.append((lead if i == 0 else "") + head + text)
         return "[NextPage]".join(pages)
     return lead + paragraphs(item["body"])
 

@@ -88,9 +88,11 @@ def item_page(kind_title, head, body):
                 "    [zolt]side_article[/zolt]")
 
 
+# The body goes into an open paragraph: the page navigation that the publisher writes under a
+# paged body begins with "</p>", and an unpaged body leaves the paragraph to the closing div.
 ARTICLE = item_page("正文", """      <h2 class="subtitle">[SubTitle]</h2>
       <div class="info">作者：[Author]　来源：[CopyFrom]　发布时间：[Otime]　责任编辑：[User]　推荐：[Stars]星</div>
-      <div class="summary"><b>内容提要：</b>[ShowSummary]</div>""", """      <div class="content">[ShowContent]</div>""")
+      <div class="summary"><b>内容提要：</b>[ShowSummary]</div>""", """      <div class="content"><p>[ShowContent]</div>""")
 
 SOFT = item_page("软件信息", """      <table class="infotable" cellspacing="0">
         <tr><th>软件名称</th><td>[Title]</td><th>软件版本</th><td>[SoftVer]</td></tr>
@@ -102,13 +104,13 @@ SOFT = item_page("软件信息", """      <table class="infotable" cellspacing="
         <tr><th>更新时间</th><td>[Otime]</td><th>推荐等级</th><td class="stars">[Stars]星</td></tr>
       </table>
       <div class="summary"><b>软件简介：</b>[SoftSummary]</div>""", """      <h3 class="part">软件介绍</h3>
-      <div class="content">[ShowContent]</div>
+      <div class="content"><p>[ShowContent]</div>
       <h3 class="part">下载地址</h3>
       <div class="download">[Downrow]</div>
       <p class="tip">本站所有软件均经过安全检测，请放心下载。下载后建议再次使用杀毒软件扫描。</p>""")
 
 PHOTO = item_page("图集", """      <div class="info">摄影：[Author]　来源：[CopyFrom]　更新时间：[Otime]</div>
-      <div class="summary"><b>图集说明：</b>[ImgSummary]</div>""", """      <div class="content">[ShowContent]</div>
+      <div class="summary"><b>图集说明：</b>[ImgSummary]</div>""", """      <div class="content"><p>[ShowContent]</div>
       <div class="gallery">[ShowImg]</div>""")
 
 MUSIC = item_page("专辑信息", """      <table class="infotable" cellspacing="0">
@@ -122,7 +124,7 @@ MUSIC = item_page("专辑信息", """      <table class="infotable" cellspacing=
         [Music]<tr><td>[MusicNo]</td><td class="t">[MusicName]</td><td>[MusicNum]</td><td><a href="[MusicUrlA]">在线试听</a> | <a href="[MusicUrlB]">高音质</a></td></tr>[/Music]
       </table>
       <h3 class="part">专辑介绍</h3>
-      <div class="content">[ShowContent]</div>""")
+      <div class="content"><p>[ShowContent]</div>""")
 
 MOVIE = item_page("影片信息", """      <table class="infotable" cellspacing="0">
         <tr><th>影片名称</th><td>[Title]</td><th>主　　演</th><td>[Player]</td></tr>
@@ -135,7 +137,7 @@ MOVIE = item_page("影片信息", """      <table class="infotable" cellspacing=
         [Mov]<tr><td>[MovNo]</td><td class="t">[MovName]</td><td>[MovNum]</td><td><a href="[MovUrlA]">普通版</a> | <a href="[MovUrlB]">高清版</a></td></tr>[/Mov]
       </table>
       <h3 class="part">影片介绍</h3>
-      <div class="content">[ShowContent]</div>""")
+      <div class="content"><p>[ShowContent]</div>""")
 
 HOUSE = item_page("楼盘信息", """      <table class="infotable" cellspacing="0">
         <tr><th>物业类型</th><td>[HouseType]</td><th>建筑面积</th><td>[HouseArea]</td></tr>
@@ -149,7 +151,7 @@ HOUSE = item_page("楼盘信息", """      <table class="infotable" cellspacing=
         <tr><th>开 发 商</th><td colspan="3">[Contact]</td></tr>
       </table>
       <div class="summary"><b>楼盘简介：</b>[ShowSummary]</div>""", """      <h3 class="part">楼盘详情</h3>
-      <div class="content">[ShowContent]</div>""")
+      <div class="content"><p>[ShowContent]</div>""")
 
 TEMPLATES = {
     "channel.html": CHANNEL,
