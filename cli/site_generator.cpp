@@ -101,6 +101,8 @@ void generateArticles(const std::filesystem::path& file, int64_t count) {
   db.exec("BEGIN");
   db.exec("DELETE FROM Article");
   addClasses(db);
+  // Every class page on the one list template, and every list page written as a file.
+  db.exec("UPDATE ArticleClass SET LayoutPath='/Templets/list.html', PublishPageNumber=0");
   std::vector<int64_t> classes;
   {
     sqlite3_stmt* st = nullptr;
