@@ -44,7 +44,8 @@ TEST(VaxorInit, RefusesAFolderInUseAndBadArguments) {
   EXPECT_NE(used.err.find("not empty"), std::string::npos) << used.err;
   EXPECT_EQ(test::readFile(dir.path() / "used" / "file.txt"), "x");
   EXPECT_EQ(test::runVaxor({"init"}).status, 2);
-  test::CommandResult bad = test::runVaxor({"init", (dir.path() / "n").string(), "--articles", "x"});
+  test::CommandResult bad =
+      test::runVaxor({"init", (dir.path() / "n").string(), "--articles", "x"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "n"));
 }
@@ -60,8 +61,9 @@ TEST(VaxorInit, GeneratesArticlesOverFiftyClasses) {
   EXPECT_EQ(count(db, "SELECT count(DISTINCT Classid) FROM Article"), 50);
   EXPECT_EQ(count(db, "SELECT count(DISTINCT filename) FROM Article"), 500);
   // The plain templates replace the demo's, and every class lists all its pages as files.
-  EXPECT_EQ(count(db, "SELECT count(*) FROM ArticleClass WHERE LayoutPath<>'/Templets/list.html'"
-                      " OR PublishPageNumber<>0"),
+  EXPECT_EQ(count(db,
+                  "SELECT count(*) FROM ArticleClass WHERE LayoutPath<>'/Templets/list.html'"
+                  " OR PublishPageNumber<>0"),
             0);
   std::filesystem::path templates = site / "www" / "Templets";
   EXPECT_FALSE(std::filesystem::exists(templates / "channel.html"));
