@@ -4,11 +4,14 @@
 
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/objects.h"
 #include "cli/progress.h"
 #include "cli/site_settings.h"
+#include "host/db/connection_string.h"
+#include "host/db/session.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
 #include "host/runtime.h"
@@ -29,7 +32,9 @@ constexpr const char* kUsage =
 // Set from the signal handler: the only state a handler may touch.
 std::atomic<bool> stopRequested{false};
 
-extern "C" void onInterrupt(int) { stopRequested.store(true); }
+extern "C" void onInterrupt(int) {
+  stopRequested.store(true);
+}
 
 struct UsageError {
   std::string message;
@@ -45,6 +50,7 @@ class PublishRun {
     session_.set(u"connstr", Variant(settings_.connstr));
     session_.set(u"cinfoconnstr", Variant(settings_.cinfoconnstr));
     session_.set(u"siteid", Variant(settings_.siteId));
+    keepDatabasesOpen();
   }
 
   int errors() const { return errors_; }
@@ -84,6 +90,22 @@ class PublishRun {
   }
 
  private:
+  // Every call is a page that opens and closes its own connections, and the last connection to
+  // a database to close checkpoints its write-ahead log and removes it: once a batch of
+  // articles, without one more connection held open for the whole run.
+  void keepDatabasesOpen() {
+    for (const std::u16string* connstr : {&settings_.connstr, &settings_.cinfoconnstr}) {
+      if (connstr->empty()) continue;
+      try {
+        auto session = std::make_unique<db::Session>();
+        session->open(db::sqliteDatabasePath(*connstr, settings_.folder));
+        openDatabases_.push_back(std::move(session));
+      } catch (const ScriptError&) {
+        // A database that cannot be opened is reported by the pages that use it.
+      }
+    }
+  }
+
   void reportError(const std::string& text) {
     ++errors_;
     progress_.note("error: " + text);
@@ -93,6 +115,7 @@ class PublishRun {
   PublishProgress& progress_;
   ObjectFactory factory_;
   KeyedValues session_;
+  std::vector<std::unique_ptr<db::Session>> openDatabases_;
   int errors_ = 0;
   bool stopped_ = false;
 };
@@ -187,8 +210,7 @@ std::string plainText(std::u16string_view html) {
 
 }  // namespace
 
-int runPublishCommand(const std::vector<std::string>& args, std::ostream& out,
-                      std::ostream& err) {
+int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::filesystem::path siteFolder = std::filesystem::current_path();
   std::optional<ProgressMode> mode;
   std::vector<std::string> words;
