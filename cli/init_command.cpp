@@ -86,7 +86,8 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
       const std::string& a = args[i];
       if (a == "--articles" && i + 1 < args.size()) {
         const std::string& n = args[++i];
-        if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 9) {
+        if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos ||
+            n.size() > 9) {
           throw InitError{"--articles needs a whole number, not \"" + n + "\""};
         }
         articles = std::stoll(n);

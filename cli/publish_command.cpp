@@ -32,9 +32,7 @@ constexpr const char* kUsage =
 // Set from the signal handler: the only state a handler may touch.
 std::atomic<bool> stopRequested{false};
 
-extern "C" void onInterrupt(int) {
-  stopRequested.store(true);
-}
+extern "C" void onInterrupt(int) { stopRequested.store(true); }
 
 struct UsageError {
   std::string message;

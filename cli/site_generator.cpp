@@ -13,13 +13,14 @@ namespace {
 constexpr int kClasses = 50;
 
 const std::array<const char*, 24> kSubjects = {
-    "国产大飞机", "高速铁路", "城市地铁", "农村医保",   "奥运场馆", "股市行情",
-    "房地产市场", "春运返乡", "抗震救灾", "科技创新",   "网络购物", "手机新品",
-    "数码相机",   "软件下载", "电影票房", "音乐排行",   "高考招生", "就业形势",
-    "环境保护",   "节能减排", "文化遗产", "旅游黄金周", "食品安全", "体育赛事"};
-const std::array<const char*, 12> kActions = {
-    "取得新进展", "引发热议", "再创新高", "进入关键阶段", "迎来转折",   "成为焦点",
-    "稳步推进",   "全面启动", "出台新规", "备受关注",     "传来好消息", "亮点纷呈"};
+    "国产大飞机", "高速铁路", "城市地铁", "农村医保", "奥运场馆", "股市行情", "房地产市场",
+    "春运返乡",   "抗震救灾", "科技创新", "网络购物", "手机新品", "数码相机", "软件下载",
+    "电影票房",   "音乐排行", "高考招生", "就业形势", "环境保护", "节能减排", "文化遗产",
+    "旅游黄金周", "食品安全", "体育赛事"};
+const std::array<const char*, 12> kActions = {"取得新进展", "引发热议",   "再创新高",
+                                              "进入关键阶段", "迎来转折", "成为焦点",
+                                              "稳步推进",   "全面启动",   "出台新规",
+                                              "备受关注",   "传来好消息", "亮点纷呈"};
 const std::array<const char*, 8> kParagraphs = {
     "记者从有关部门获悉，这项工作自年初启动以来进展顺利，各项指标均达到预期目标。",
     "业内人士分析认为，随着政策的逐步落实，相关行业将迎来新的发展机遇，市场前景广阔。",
@@ -63,9 +64,7 @@ class Database {
   sqlite3* db_ = nullptr;
 };
 
-std::string sqlText(const std::string& s) {
-  return "'" + s + "'";
-}
+std::string sqlText(const std::string& s) { return "'" + s + "'"; }
 
 // New leaf classes under one new top class, so that the tree stays in display order: the new
 // group comes after every existing one.
@@ -77,23 +76,21 @@ void addClasses(Database& db) {
   int64_t root = db.integer("SELECT coalesce(max(RootID),0) FROM ArticleClass") + 1;
   db.exec("UPDATE ArticleClass SET NextID=" + std::to_string(top) +
           " WHERE ParentID=0 AND NextID<=0");
-  db.exec(
-      "INSERT INTO ArticleClass (ClassID,ClassName,ParentID,ParentPath,Depth,RootID,OrderID,"
-      "NextID,Child,LinkUrl,filepath,LayoutID,LayoutPath,PublishPageNumber,Readme) VALUES (" +
-      std::to_string(top) + ",'综合资讯',0,'0',0," + std::to_string(root) + ",0,0," +
-      std::to_string(toAdd) + ",'','general',0,'/Templets/channel.html',3,'综合资讯')");
+  db.exec("INSERT INTO ArticleClass (ClassID,ClassName,ParentID,ParentPath,Depth,RootID,OrderID,"
+          "NextID,Child,LinkUrl,filepath,LayoutID,LayoutPath,PublishPageNumber,Readme) VALUES (" +
+          std::to_string(top) + ",'综合资讯',0,'0',0," + std::to_string(root) + ",0,0," +
+          std::to_string(toAdd) + ",'','general',0,'/Templets/channel.html',3,'综合资讯')");
   for (int64_t i = 1; i <= toAdd; ++i) {
     int64_t id = top + i;
-    std::string name =
-        std::string(kSubjects[static_cast<std::size_t>(i) % kSubjects.size()]) + std::to_string(i);
-    db.exec(
-        "INSERT INTO ArticleClass (ClassID,ClassName,ParentID,ParentPath,Depth,RootID,"
-        "OrderID,NextID,Child,LinkUrl,filepath,LayoutID,LayoutPath,PublishPageNumber,Readme)"
-        " VALUES (" +
-        std::to_string(id) + "," + sqlText(name) + "," + std::to_string(top) + ",'0," +
-        std::to_string(top) + "',1," + std::to_string(root) + "," + std::to_string(i) + "," +
-        (i < toAdd ? std::to_string(id + 1) : "0") + ",0,'','general/c" + std::to_string(i) +
-        "',0,'/Templets/list.html',3," + sqlText(name) + ")");
+    std::string name = std::string(kSubjects[static_cast<std::size_t>(i) % kSubjects.size()]) +
+                       std::to_string(i);
+    db.exec("INSERT INTO ArticleClass (ClassID,ClassName,ParentID,ParentPath,Depth,RootID,"
+            "OrderID,NextID,Child,LinkUrl,filepath,LayoutID,LayoutPath,PublishPageNumber,Readme)"
+            " VALUES (" +
+            std::to_string(id) + "," + sqlText(name) + "," + std::to_string(top) + ",'0," +
+            std::to_string(top) + "',1," + std::to_string(root) + "," + std::to_string(i) + "," +
+            (i < toAdd ? std::to_string(id + 1) : "0") + ",0,'','general/c" + std::to_string(i) +
+            "',0,'/Templets/list.html',3," + sqlText(name) + ")");
   }
 }
 
@@ -125,8 +122,7 @@ void generateArticles(const std::filesystem::path& file, int64_t count) {
       "UploadFiles,PaginationType,MaxCharPerPage,filename,filepath,LayoutID,LayoutPath,IsLink,"
       "Language,othertext,Tohtml,ComeURL) VALUES (?1,?2,0,1,?3,'','',0,?4,?5,?6,'本站记者',"
       "'本站原创','编辑部',?7,?7,?8,0,?9,?10,1,0,3,'0',0,'','','',0,0,?11,"
-      "(SELECT filepath FROM ArticleClass WHERE "
-      "ClassID=?2),0,'/Templets/article.html',0,0,'',0,'')";
+      "(SELECT filepath FROM ArticleClass WHERE ClassID=?2),0,'/Templets/article.html',0,0,'',0,'')";
   if (sqlite3_prepare_v2(db.handle(), sql, -1, &insert, nullptr) != SQLITE_OK) {
     db.fail(sqlite3_errmsg(db.handle()));
   }
@@ -142,8 +138,8 @@ void generateArticles(const std::filesystem::path& file, int64_t count) {
     // One article every twenty minutes back from the end of 2008, so that the ids follow the
     // update times.
     int64_t minutes = (count - i) * 20;
-    int day = static_cast<int>(minutes / 1440),
-        minuteOfDay = 1439 - static_cast<int>(minutes % 1440);
+    int day = static_cast<int>(minutes / 1440);
+    int minuteOfDay = 1439 - static_cast<int>(minutes % 1440);
     int month = 12 - (day / 28) % 12, dayOfMonth = 28 - day % 28;
     char stamp[32], name[32];
     std::snprintf(stamp, sizeof stamp, "2008-%02d-%02d %02d:%02d:00", month, dayOfMonth,
@@ -155,7 +151,8 @@ void generateArticles(const std::filesystem::path& file, int64_t count) {
     sqlite3_bind_int64(insert, 2, cls);
     sqlite3_bind_text(insert, 3, title.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 4, content.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 5, kParagraphs[random() % kParagraphs.size()], -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 5, kParagraphs[random() % kParagraphs.size()], -1,
+                      SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 6, keys.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 7, stamp, -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert, 8, static_cast<int64_t>(random() % 5000));

@@ -44,8 +44,7 @@ TEST(VaxorInit, RefusesAFolderInUseAndBadArguments) {
   EXPECT_NE(used.err.find("not empty"), std::string::npos) << used.err;
   EXPECT_EQ(test::readFile(dir.path() / "used" / "file.txt"), "x");
   EXPECT_EQ(test::runVaxor({"init"}).status, 2);
-  test::CommandResult bad =
-      test::runVaxor({"init", (dir.path() / "n").string(), "--articles", "x"});
+  test::CommandResult bad = test::runVaxor({"init", (dir.path() / "n").string(), "--articles", "x"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "n"));
 }
