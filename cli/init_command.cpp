@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: vaxor init DIR [--articles N] [--from SITE]\n"
     "  makes a new site folder DIR from the demo site (or from SITE), with its databases\n"
-    "  --articles N  replaces the demo articles by N generated ones over 50 classes\n";
+    "  --articles N  replaces the demo articles by N generated ones over 50 classes, and the\n"
+    "                templates by the plain ones of sites/generated (the benchmark site)\n";
 
 struct InitError {
   std::string message;
@@ -122,7 +123,17 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
     db::createDatabase(target / "data" / "site.db", readAll(sql / "site.sql") + "\n" + data);
     db::createDatabase(target / "data" / "collector.db", readAll(sql / "collector.sql"));
     fs::remove(target / "data" / "demo.sql");
-    if (articles >= 0) generateArticles(target / "data" / "site.db", articles);
+    if (articles >= 0) {
+      // The generated site is the one benchmarks publish: its pages are kept to what a peer
+      // generator can build the same way, so the demo's templates give way to plain ones.
+      fs::path plain = projectHome() / "sites" / "generated";
+      if (!fs::is_regular_file(plain / kSettingsFile)) {
+        throw InitError{plain.string() + " is missing; it holds the generated site's templates"};
+      }
+      fs::remove_all(target / "www" / "Templets");
+      copySite(plain, target, loadSiteSettings(plain).charset);
+      generateArticles(target / "data" / "site.db", articles);
+    }
 
     fs::path absolute = fs::absolute(target);
     out << "created the site " << absolute.string() << '\n'

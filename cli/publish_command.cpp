@@ -4,12 +4,15 @@
 
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/objects.h"
 #include "cli/progress.h"
 #include "cli/site_rows.h"
 #include "cli/site_settings.h"
+#include "host/db/connection_string.h"
+#include "host/db/session.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
 #include "host/runtime.h"
@@ -46,6 +49,7 @@ class PublishRun {
     session_.set(u"connstr", Variant(settings_.connstr));
     session_.set(u"cinfoconnstr", Variant(settings_.cinfoconnstr));
     session_.set(u"siteid", Variant(settings_.siteId));
+    keepDatabasesOpen();
   }
 
   int errors() const { return errors_; }
@@ -89,10 +93,27 @@ class PublishRun {
   }
 
  private:
+  // Every call is a page that opens and closes its own connections, and the last connection to
+  // a database to close checkpoints its write-ahead log and removes it: once a batch of
+  // articles, without one more connection held open for the whole run.
+  void keepDatabasesOpen() {
+    for (const std::u16string* connstr : {&settings_.connstr, &settings_.cinfoconnstr}) {
+      if (connstr->empty()) continue;
+      try {
+        auto session = std::make_unique<db::Session>();
+        session->open(db::sqliteDatabasePath(*connstr, settings_.folder));
+        openDatabases_.push_back(std::move(session));
+      } catch (const ScriptError&) {
+        // A database that cannot be opened is reported by the pages that use it.
+      }
+    }
+  }
+
   SiteSettings settings_;
   PublishProgress& progress_;
   ObjectFactory factory_;
   KeyedValues session_;
+  std::vector<std::unique_ptr<db::Session>> openDatabases_;
   int errors_ = 0;
   bool stopped_ = false;
 };
@@ -199,8 +220,7 @@ std::string plainText(std::u16string_view html) {
 
 }  // namespace
 
-int runPublishCommand(const std::vector<std::string>& args, std::ostream& out,
-                      std::ostream& err) {
+int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::filesystem::path siteFolder = std::filesystem::current_path();
   std::optional<ProgressMode> mode;
   std::vector<std::string> words;

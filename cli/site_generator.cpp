@@ -101,6 +101,8 @@ void generateArticles(const std::filesystem::path& file, int64_t count) {
   db.exec("BEGIN");
   db.exec("DELETE FROM Article");
   addClasses(db);
+  // Every class page on the one list template, and every list page written as a file.
+  db.exec("UPDATE ArticleClass SET LayoutPath='/Templets/list.html', PublishPageNumber=0");
   std::vector<int64_t> classes;
   {
     sqlite3_stmt* st = nullptr;
@@ -133,9 +135,11 @@ void generateArticles(const std::filesystem::path& file, int64_t count) {
     for (int p = 0; p < 6; ++p) {
       content += "<p>" + std::string(kParagraphs[random() % kParagraphs.size()]) + "</p>";
     }
-    // One article every twenty minutes back from the end of 2008.
+    // One article every twenty minutes back from the end of 2008, so that the ids follow the
+    // update times.
     int64_t minutes = (count - i) * 20;
-    int day = static_cast<int>(minutes / 1440), minuteOfDay = static_cast<int>(minutes % 1440);
+    int day = static_cast<int>(minutes / 1440);
+    int minuteOfDay = 1439 - static_cast<int>(minutes % 1440);
     int month = 12 - (day / 28) % 12, dayOfMonth = 28 - day % 28;
     char stamp[32], name[32];
     std::snprintf(stamp, sizeof stamp, "2008-%02d-%02d %02d:%02d:00", month, dayOfMonth,
@@ -160,6 +164,9 @@ void generateArticles(const std::filesystem::path& file, int64_t count) {
   }
   sqlite3_finalize(insert);
   db.exec("COMMIT");
+  // Without statistics the planner takes "Deleted=0" for a narrow index search and sorts what it
+  // finds, so every related-items list of every article would read the whole table.
+  db.exec("ANALYZE");
 }
 
 }  // namespace vaxor::cli

@@ -65,7 +65,13 @@ ArticleColumns::ArticleColumns(db::Recordset& rs)
       isLink(rs.requireColumn(u"IsLink")),
       language(rs.requireColumn(u"Language")),
       otherText(rs.requireColumn(u"othertext")),
-      published(rs.requireColumn(u"Tohtml")) {}
+      published(rs.requireColumn(u"Tohtml")) {
+  const int read[] = {id,       classId,    infoType,   title,       subTitle,       content,
+                      summary,  keywords,   author,     copyFrom,    editor,         updateTime,
+                      stars,    defaultPic, infoPic,    uploadFiles, paginationType, maxChars,
+                      fileName, folder,     layoutPath, isLink,      language,       otherText};
+  rs.want(read);
+}
 
 ArticleValues::ArticleValues(db::Recordset& rs, const ArticleColumns& c,
                              const std::u16string& sitePath)

@@ -437,13 +437,32 @@ void Recordset::update() {
   if (edit_ == Edit::None) return;
   if (edit_ == Edit::Adding) {
     insertPending();
+    windowStart_ = -1;  // the new key lies beyond the window
   } else {
     updatePending();
+    refreshCurrentRow();
   }
   edit_ = Edit::None;
   pending_.clear();
-  windowStart_ = -1;  // read the changed row again
   ++stamp_;
+}
+
+// Reads the changed row again and leaves the rest of the window as it was: a walk that marks
+// every row it passes would otherwise read the whole window again for each row.
+void Recordset::refreshCurrentRow() {
+  const int64_t offset = position_ - windowStart_;
+  if (windowStart_ < 0 || offset < 0 || offset >= static_cast<int64_t>(windowRows_.size())) return;
+  const int first = static_cast<int>(statement_->keyset->rowParams.size()) + 1;
+  rowStatement_->bindKey(first, keys_[position_]);
+  for (int k = 1; k < kKeysetBatch; ++k) rowStatement_->bindNull(first + k);
+  // The window's rows stay where they are; the fresh copy goes after them.
+  int row = -1;
+  while (rowStatement_->step()) {
+    row = static_cast<int>(rows_.rows());
+    rows_.append(rowStatement_->get(), &wanted_);
+  }
+  rowStatement_->reset();
+  windowRows_[offset] = row;
 }
 
 Array Recordset::getRows(int64_t rows, std::span<const int> columns) {

@@ -74,6 +74,9 @@ class Recordset : public Dispatch {
   int requireColumn(std::u16string_view name) const;
   const Variant& field(int i);
   const Variant& field(std::u16string_view name) { return field(requireColumn(name)); }
+  // Columns about to be read, copied together from the engine: a keyset set otherwise reads
+  // its window again for each new column it is asked for.
+  void want(std::span<const int> columns);
   void setField(int i, const Variant& value);
   void setField(std::u16string_view name, const Variant& value) {
     setField(requireColumn(name), value);
@@ -122,8 +125,8 @@ class Recordset : public Dispatch {
   std::size_t currentRow();
   // The row of rows_ that holds column `i` of the current row.
   std::size_t currentRowWith(int i);
-  void want(std::span<const int> columns);
   void fetchWindow();
+  void refreshCurrentRow();
   void moveTo(int64_t position);
   void saveBeforeMove();
   std::vector<int> changedFields() const;

@@ -59,6 +59,15 @@ TEST(VaxorInit, GeneratesArticlesOverFiftyClasses) {
   EXPECT_EQ(count(db, "SELECT count(*) FROM ArticleClass"), 50);
   EXPECT_EQ(count(db, "SELECT count(DISTINCT Classid) FROM Article"), 50);
   EXPECT_EQ(count(db, "SELECT count(DISTINCT filename) FROM Article"), 500);
+  // The plain templates replace the demo's, and every class lists all its pages as files.
+  EXPECT_EQ(count(db,
+                  "SELECT count(*) FROM ArticleClass WHERE LayoutPath<>'/Templets/list.html'"
+                  " OR PublishPageNumber<>0"),
+            0);
+  std::filesystem::path templates = site / "www" / "Templets";
+  EXPECT_FALSE(std::filesystem::exists(templates / "channel.html"));
+  EXPECT_NE(test::readFile(templates / "article.html").find("[Keyword,10,60]"), std::string::npos);
+  EXPECT_NE(test::readFile(templates / "Model" / "class_list.xml").find(",20,"), std::string::npos);
 }
 
 }  // namespace

@@ -165,6 +165,24 @@ TEST_F(DbTest, UpdateChangesTheCurrentRowByKey) {
   EXPECT_EQ(errorOf([&] { joined->setField(0, Variant(1)); }), kNotUpdatable);
 }
 
+TEST_F(DbTest, AWalkThatChangesEveryRowReadsBackEachChange) {
+  const std::string titles = show(column(u"select Title from Article order by ArticleID"));
+  auto rs = openSet(*conn_, u"select ArticleID, Hits, Title from Article order by ArticleID",
+                    kLockOptimistic);
+  std::string hits, read;
+  for (; !rs->eof(); rs->moveNext()) {
+    const int32_t before = rt::CLng(rs->field(1));
+    rs->setField(1, Variant(before + 1000));
+    rs->update();
+    hits += (hits.empty() ? "" : ",") + std::to_string(rt::CLng(rs->field(1)) - 1000);
+    // A column first asked for after the change comes from the same row.
+    read += (read.empty() ? "" : ",") + toUtf8(rt::text(rs->field(2)));
+  }
+  EXPECT_EQ(read, titles);
+  rs->close();
+  EXPECT_EQ(hits, show(column(u"select Hits-1000 from Article order by ArticleID")));
+}
+
 TEST_F(DbTest, ClosingTheConnectionClosesItsRecordSets) {
   auto rs = openSet(*conn_, u"select * from Article");
   auto other = conn_->execute(u"select count(*) from Article");
