@@ -1,5 +1,6 @@
 #include "cli/publish_command.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -102,11 +103,26 @@ class PublishRun {
       try {
         auto session = std::make_unique<db::Session>();
         session->open(db::sqliteDatabasePath(*connstr, settings_.folder));
+        gatherStatisticsOnce(session->handle());
         openDatabases_.push_back(std::move(session));
       } catch (const ScriptError&) {
         // A database that cannot be opened is reported by the pages that use it.
       }
     }
+  }
+
+  // Without statistics the planner takes "Deleted=0" for a narrow search and sorts what it finds,
+  // so every related-articles list of every article would read the whole table. A database that
+  // has never been analysed is analysed once (milliseconds for thousands of articles); every list
+  // names its full order, so plans change the speed, never the pages.
+  static void gatherStatisticsOnce(sqlite3* db) {
+    sqlite3_stmt* probe = nullptr;
+    const bool analysed =
+        sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name='sqlite_stat1'", -1, &probe,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(probe) == SQLITE_ROW;
+    sqlite3_finalize(probe);
+    if (!analysed) sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
   }
 
   SiteSettings settings_;

@@ -164,9 +164,6 @@ void generateArticles(const std::filesystem::path& file, int64_t count) {
   }
   sqlite3_finalize(insert);
   db.exec("COMMIT");
-  // Without statistics the planner takes "Deleted=0" for a narrow index search and sorts what it
-  // finds, so every related-items list of every article would read the whole table.
-  db.exec("ANALYZE");
 }
 
 }  // namespace vaxor::cli

@@ -114,6 +114,8 @@ CREATE INDEX IF NOT EXISTS Article_Updated ON Article (UpdateTime);
 CREATE INDEX IF NOT EXISTS Article_List ON Article (Deleted, OnTop);
 CREATE INDEX IF NOT EXISTS Article_ClassList ON Article (Classid, Deleted, OnTop);
 CREATE INDEX IF NOT EXISTS Article_ListByTime ON Article (Deleted, OnTop, UpdateTime);
+-- The keys of the articles a publishing batch walks, in id order, from a small index.
+CREATE INDEX IF NOT EXISTS Article_Deleted ON Article (Deleted);
 
 CREATE TABLE IF NOT EXISTS Layout (
   LayoutID INTEGER PRIMARY KEY AUTOINCREMENT,
