@@ -19,13 +19,23 @@ PublishProgress::PublishProgress(ProgressMode mode, std::ostream& out,
                                  const std::atomic<bool>& stop)
     : mode_(mode), out_(out), stop_(stop), start_(std::chrono::steady_clock::now()) {}
 
+int64_t PublishProgress::files() const {
+  std::lock_guard lock(mutex_);
+  return files_;
+}
+
+int64_t PublishProgress::emptyTemplates() const {
+  std::lock_guard lock(mutex_);
+  return emptyTemplates_;
+}
+
 double PublishProgress::seconds() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
 // The writer reports each file as `<a href=PATH target='_blank' >PATH</a>：已生成！`; a line may
 // arrive in pieces, so the unmatched tail is kept for the next write.
-void PublishProgress::write(std::u16string_view text) {
+void ProgressLines::write(std::u16string_view text) {
   pending_.append(text);
   std::size_t consumed = 0;
   while (true) {
@@ -38,8 +48,8 @@ void PublishProgress::write(std::u16string_view text) {
       std::size_t pathStart = link + kLinkStart.size();
       std::size_t pathEnd = pending_.find(kLinkEnd, pathStart);
       if (pathEnd != std::u16string::npos && pathEnd < at) {
-        fileWritten(std::u16string_view(pending_).substr(pathStart, pathEnd - pathStart),
-                    at == empty);
+        progress_.fileWritten(std::u16string_view(pending_).substr(pathStart, pathEnd - pathStart),
+                              at == empty);
       }
     }
     consumed = at + (at == empty ? kEmptyTemplate.size() : kWritten.size());
@@ -51,6 +61,7 @@ void PublishProgress::write(std::u16string_view text) {
 }
 
 void PublishProgress::fileWritten(std::u16string_view path, bool emptyTemplate) {
+  std::lock_guard lock(mutex_);
   ++files_;
   if (emptyTemplate) ++emptyTemplates_;
   lastPath_ = toUtf8(path);
@@ -67,6 +78,7 @@ void PublishProgress::fileWritten(std::u16string_view path, bool emptyTemplate) 
 }
 
 void PublishProgress::stage(std::string_view name) {
+  std::lock_guard lock(mutex_);
   stage_ = std::string(name);
   if (mode_ == ProgressMode::Bar) {
     drawBar(true);
@@ -96,12 +108,14 @@ void PublishProgress::drawBar(bool force) {
 }
 
 void PublishProgress::note(std::string_view message) {
+  std::lock_guard lock(mutex_);
   if (mode_ == ProgressMode::Bar && barShown_) out_ << "\r\033[K";
   out_ << message << '\n';
   if (mode_ == ProgressMode::Bar && barShown_) drawBar(true);
 }
 
 void PublishProgress::finish() {
+  std::lock_guard lock(mutex_);
   if (mode_ == ProgressMode::Bar && barShown_) {
     drawBar(true);
     out_ << '\n';

@@ -1,21 +1,17 @@
 #include "cli/publish_command.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <iostream>
-#include <memory>
 #include <optional>
 
-#include "app/objects.h"
+#include "cli/article_batches.h"
 #include "cli/progress.h"
+#include "cli/publish_run.h"
 #include "cli/site_rows.h"
 #include "cli/site_settings.h"
-#include "host/db/connection_string.h"
-#include "host/db/session.h"
 #include "host/encoding.h"
-#include "host/local/local_page.h"
 #include "host/runtime.h"
 
 namespace vaxor::cli {
@@ -34,104 +30,12 @@ constexpr const char* kUsage =
 // Set from the signal handler: the only state a handler may touch.
 std::atomic<bool> stopRequested{false};
 
-extern "C" void onInterrupt(int) { stopRequested.store(true); }
+extern "C" void onInterrupt(int) {
+  stopRequested.store(true);
+}
 
 struct UsageError {
   std::string message;
-};
-
-// One publishing run: every publisher call is a page of its own, as the administration pages
-// made one request per call, and the session carries over from page to page.
-class PublishRun {
- public:
-  PublishRun(SiteSettings settings, PublishProgress& progress)
-      : settings_(std::move(settings)), progress_(progress) {
-    registerAllObjects(factory_);
-    session_.set(u"connstr", Variant(settings_.connstr));
-    session_.set(u"cinfoconnstr", Variant(settings_.cinfoconnstr));
-    session_.set(u"siteid", Variant(settings_.siteId));
-    keepDatabasesOpen();
-  }
-
-  int errors() const { return errors_; }
-  void reportError(const std::string& text) {
-    ++errors_;
-    progress_.note("error: " + text);
-  }
-  bool stopped() const { return stopped_; }
-  const KeyedValues& session() const { return session_; }
-
-  // Calls one method of a new component object between syscode and sysend; returns the
-  // response text. The page may end early (the run was stopped, or the publisher ended it).
-  std::u16string request(std::u16string_view method, std::vector<Variant>& args) {
-    if (stopped_) return {};
-    LocalPageSettings pageSettings;
-    pageSettings.webRoot = settings_.webRoot;
-    pageSettings.siteFolder = settings_.folder;
-    LocalPage page(factory_, pageSettings, &progress_);
-    page.response().setBuffered(false);
-    for (const auto& [key, value] : session_.items()) page.session().set(key, value);
-    try {
-      ObjectPtr component = page.createObject(u"vaxor.zolcode4");
-      std::vector<Variant> none;
-      component->invoke(u"syscode", CallKind::Method, none);
-      component->invoke(method, CallKind::Method, args);
-      component->invoke(u"sysend", CallKind::Method, none);
-    } catch (const PageEnded&) {
-      if (stopRequested.load()) stopped_ = true;
-    } catch (const ScriptError& e) {
-      reportError(toUtf8(method) + ": " + toUtf8(e.description()));
-    }
-    for (const auto& event : page.events()) {
-      if (event.type == EventType::Error) reportError(toUtf8(event.text));
-    }
-    session_ = page.session().contents();
-    return page.responseText();
-  }
-
-  std::u16string request(std::u16string_view method, std::vector<Variant>&& args) {
-    return request(method, args);
-  }
-
- private:
-  // Every call is a page that opens and closes its own connections, and the last connection to
-  // a database to close checkpoints its write-ahead log and removes it: once a batch of
-  // articles, without one more connection held open for the whole run.
-  void keepDatabasesOpen() {
-    for (const std::u16string* connstr : {&settings_.connstr, &settings_.cinfoconnstr}) {
-      if (connstr->empty()) continue;
-      try {
-        auto session = std::make_unique<db::Session>();
-        session->open(db::sqliteDatabasePath(*connstr, settings_.folder));
-        gatherStatisticsOnce(session->handle());
-        openDatabases_.push_back(std::move(session));
-      } catch (const ScriptError&) {
-        // A database that cannot be opened is reported by the pages that use it.
-      }
-    }
-  }
-
-  // Without statistics the planner takes "Deleted=0" for a narrow search and sorts what it finds,
-  // so every related-articles list of every article would read the whole table. A database that
-  // has never been analysed is analysed once (milliseconds for thousands of articles); every list
-  // names its full order, so plans change the speed, never the pages.
-  static void gatherStatisticsOnce(sqlite3* db) {
-    sqlite3_stmt* probe = nullptr;
-    const bool analysed =
-        sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name='sqlite_stat1'", -1, &probe,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(probe) == SQLITE_ROW;
-    sqlite3_finalize(probe);
-    if (!analysed) sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
-  }
-
-  SiteSettings settings_;
-  PublishProgress& progress_;
-  ObjectFactory factory_;
-  KeyedValues session_;
-  std::vector<std::unique_ptr<db::Session>> openDatabases_;
-  int errors_ = 0;
-  bool stopped_ = false;
 };
 
 std::u16string joinIds(const std::vector<std::string>& ids) {
@@ -186,25 +90,6 @@ void publishFrames(PublishRun& run, PublishProgress& progress, const SiteSetting
   if (settings.functionFrameFolder.empty()) return;
   progress.stage("frames");
   run.request(u"Zolt_Makeaspframe", {Variant(settings.functionFrameFolder)});
-}
-
-// Follows the article publisher's batches: each answers with a refresh to the next batch or
-// with the completion message.
-void publishArticles(PublishRun& run, PublishProgress& progress, std::u16string action,
-                     std::u16string ids, std::u16string classes) {
-  progress.stage("articles");
-  Variant infoNo(1);
-  int32_t lastBatch = 0;
-  while (!run.stopped()) {
-    std::vector<Variant> args{infoNo, Variant(action), Variant(ids), Variant(classes),
-                              Variant(u"")};
-    std::u16string answer = run.request(u"Zolt_Makeinfo", args);
-    infoNo = args[0];
-    int32_t batch = rt::IsNumeric(infoNo) ? rt::CLng(infoNo) : 0;
-    bool more = answer.find(u"http-equiv=\"refresh\"") != std::u16string::npos;
-    if (!more || batch <= lastBatch) break;
-    lastBatch = batch;
-  }
 }
 
 void publishClasses(PublishRun& run, PublishProgress& progress, std::u16string ids,

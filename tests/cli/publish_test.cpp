@@ -393,5 +393,43 @@ TEST(VaxorPublish, NumbersThatNameNoRowAreFailures) {
   }
 }
 
+// Batches are published side by side where each selects fixed articles; what each batch notes in
+// the session comes back together, and every article is published once.
+TEST(VaxorPublish, ArticlesInManyBatchesArePublishedOnceWithEveryNoteKept) {
+  test::TempDir dir;
+  const fs::path site = dir.path() / "s";
+  ASSERT_EQ(test::runVaxor({"init", site.string()}).status, 0);
+  const fs::path db = site / "data" / "site.db";
+  query(db, "UPDATE Config SET MakeArticleNum=3");
+  const auto ids = query(db, "SELECT ArticleID FROM Article WHERE Deleted=0 ORDER BY ArticleID");
+  ASSERT_GT(ids.size(), 12u);
+  // The first and the second batch: on a machine with several processors two pages publish them.
+  const std::string first = ids[0][0], last = ids[3][0];
+  query(db, ("UPDATE Article SET LayoutPath=NULL WHERE ArticleID IN (" + first + "," + last + ")")
+                .c_str());
+
+  test::CommandResult r =
+      test::runVaxor({"publish", "--site", site.string(), "--lines", "article"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const std::size_t notes = r.out.find("pages without a template:");
+  ASSERT_NE(notes, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("序号：" + first + " ", notes), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("序号：" + last + " ", notes), std::string::npos) << r.out;
+  // Every article of the run is marked, those without a template too.
+  EXPECT_EQ(query(db, "SELECT count(*) FROM Article WHERE Deleted=0 AND Tohtml=1")[0][0],
+            std::to_string(ids.size()));
+  // Each article page is reported once.
+  std::map<std::string, int> reported;
+  std::size_t from = r.out.find("== articles");
+  for (std::size_t at = r.out.find('\n', from); at != std::string::npos;
+       at = r.out.find('\n', at + 1)) {
+    const std::size_t end = r.out.find('\n', at + 1);
+    const std::string line = r.out.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+    if (line.ends_with(".html")) ++reported[line];
+  }
+  for (const auto& [path, times] : reported) EXPECT_EQ(times, 1) << path;
+  EXPECT_GE(reported.size(), ids.size() - 2);
+}
+
 }  // namespace
 }  // namespace vaxor

@@ -1,0 +1,89 @@
+#include "cli/publish_run.h"
+
+#include <sqlite3.h>
+
+#include "app/objects.h"
+#include "host/db/connection_string.h"
+#include "host/encoding.h"
+#include "host/local/local_page.h"
+#include "host/script_error.h"
+
+namespace vaxor::cli {
+namespace {
+
+// Without statistics the planner takes "Deleted=0" for a narrow search and sorts what it finds,
+// so every related-articles list of every article would read the whole table. A database that
+// has never been analysed is analysed once (milliseconds for thousands of articles); every list
+// names its full order, so plans change the speed, never the pages.
+void gatherStatisticsOnce(sqlite3* db) {
+  sqlite3_stmt* probe = nullptr;
+  const bool analysed =
+      sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name='sqlite_stat1'", -1, &probe,
+                         nullptr) == SQLITE_OK &&
+      sqlite3_step(probe) == SQLITE_ROW;
+  sqlite3_finalize(probe);
+  if (!analysed) sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+PublishRun::PublishRun(SiteSettings settings, PublishProgress& progress)
+    : settings_(std::move(settings)), progress_(progress) {
+  registerAllObjects(factory_);
+  session_.set(u"connstr", Variant(settings_.connstr));
+  session_.set(u"cinfoconnstr", Variant(settings_.cinfoconnstr));
+  session_.set(u"siteid", Variant(settings_.siteId));
+  keepDatabasesOpen();
+}
+
+void PublishRun::reportError(const std::string& text) {
+  ++errors_;
+  progress_.note("error: " + text);
+}
+
+std::u16string PublishRun::request(std::u16string_view method, std::vector<Variant>& args,
+                                   KeyedValues& session) {
+  if (stopped()) return {};
+  LocalPageSettings pageSettings;
+  pageSettings.webRoot = settings_.webRoot;
+  pageSettings.siteFolder = settings_.folder;
+  ProgressLines lines(progress_);
+  LocalPage page(factory_, pageSettings, &lines);
+  page.response().setBuffered(false);
+  for (const auto& [key, value] : session.items()) page.session().set(key, value);
+  try {
+    ObjectPtr component = page.createObject(u"vaxor.zolcode4");
+    std::vector<Variant> none;
+    component->invoke(u"syscode", CallKind::Method, none);
+    component->invoke(method, CallKind::Method, args);
+    component->invoke(u"sysend", CallKind::Method, none);
+  } catch (const PageEnded&) {
+    if (progress_.stopping()) stopped_ = true;
+  } catch (const ScriptError& e) {
+    reportError(toUtf8(method) + ": " + toUtf8(e.description()));
+  }
+  for (const auto& event : page.events()) {
+    if (event.type == EventType::Error) reportError(toUtf8(event.text));
+  }
+  session = page.session().contents();
+  return page.responseText();
+}
+
+// Every call is a page that opens and closes its own connections, and the last connection to a
+// database to close checkpoints its write-ahead log and removes it: once a batch of articles,
+// without one more connection held open for the whole run.
+void PublishRun::keepDatabasesOpen() {
+  for (const std::u16string* connstr : {&settings_.connstr, &settings_.cinfoconnstr}) {
+    if (connstr->empty()) continue;
+    try {
+      auto session = std::make_unique<db::Session>();
+      session->open(db::sqliteDatabasePath(*connstr, settings_.folder));
+      gatherStatisticsOnce(session->handle());
+      openDatabases_.push_back(std::move(session));
+    } catch (const ScriptError&) {
+      // A database that cannot be opened is reported by the pages that use it.
+    }
+  }
+}
+
+}  // namespace vaxor::cli

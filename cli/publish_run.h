@@ -1,0 +1,58 @@
+#pragma once
+// One publishing run: every publisher call is a page of its own, as the administration pages made
+// one request per call, and the session carries over from page to page. Pages of one run may be
+// published at the same time, each carrying a session of its own (see cli/article_batches.h).
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/progress.h"
+#include "cli/site_settings.h"
+#include "host/db/session.h"
+#include "host/page/factory.h"
+#include "host/page/keyed_values.h"
+#include "host/variant.h"
+
+namespace vaxor::cli {
+
+class PublishRun {
+ public:
+  PublishRun(SiteSettings settings, PublishProgress& progress);
+
+  const SiteSettings& settings() const { return settings_; }
+  int errors() const { return errors_.load(); }
+  void reportError(const std::string& text);
+  bool stopped() const { return stopped_.load(); }
+  const KeyedValues& session() const { return session_; }
+  void setSession(KeyedValues session) { session_ = std::move(session); }
+
+  // Calls one method of a new component object between syscode and sysend, with `session` as
+  // the page's session before and after; returns the response text. The page may end early (the
+  // run was stopped, or the publisher ended it). Safe to call from several threads at once with
+  // different sessions.
+  std::u16string request(std::u16string_view method, std::vector<Variant>& args,
+                         KeyedValues& session);
+  // The same with the run's own session.
+  std::u16string request(std::u16string_view method, std::vector<Variant>& args) {
+    return request(method, args, session_);
+  }
+  std::u16string request(std::u16string_view method, std::vector<Variant>&& args) {
+    return request(method, args, session_);
+  }
+
+ private:
+  void keepDatabasesOpen();
+
+  SiteSettings settings_;
+  PublishProgress& progress_;
+  ObjectFactory factory_;
+  KeyedValues session_;
+  std::vector<std::unique_ptr<db::Session>> openDatabases_;
+  std::atomic<int> errors_ = 0;
+  std::atomic<bool> stopped_ = false;
+};
+
+}  // namespace vaxor::cli
