@@ -4,6 +4,7 @@
 
 #include "app/objects.h"
 #include "host/db/connection_string.h"
+#include "host/db/handle_pool.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
 #include "host/script_error.h"
@@ -30,6 +31,8 @@ void gatherStatisticsOnce(sqlite3* db) {
 PublishRun::PublishRun(SiteSettings settings, PublishProgress& progress)
     : settings_(std::move(settings)), progress_(progress) {
   registerAllObjects(factory_);
+  // Every call is a page with its own connections; the handles stay open between them.
+  db::HandlePool::shared().enable(8);
   session_.set(u"connstr", Variant(settings_.connstr));
   session_.set(u"cinfoconnstr", Variant(settings_.cinfoconnstr));
   session_.set(u"siteid", Variant(settings_.siteId));

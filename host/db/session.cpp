@@ -5,6 +5,7 @@
 #include <climits>
 #include <system_error>
 
+#include "host/db/handle_pool.h"
 #include "host/db/sql_error.h"
 #include "host/db/sql_functions.h"
 #include "host/dispatch.h"
@@ -35,23 +36,29 @@ void Session::open(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file, ec)) {
     fail(kOpenFailed, u"Could not find the database file '" + file.u16string() + u"'.");
   }
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc == SQLITE_OK) {
+  sqlite3* db = HandlePool::shared().take(file.string());
+  if (db) {
     sqlite3_busy_timeout(db, busyMilliseconds(timeoutSeconds_));
-    // WAL lets one process publish while others read; NORMAL sync is safe with WAL.
-    rc = sqlite3_exec(
-        db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456;",
-        nullptr, nullptr, nullptr);
+  } else {
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, busyMilliseconds(timeoutSeconds_));
+      // WAL lets one process publish while others read; NORMAL sync is safe with WAL.
+      rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
+                        nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+      std::u16string message = db ? fromUtf8(sqlite3_errmsg(db)) : u"out of memory";
+      sqlite3_close_v2(db);
+      fail(kOpenFailed,
+           u"Cannot open the database file '" + file.u16string() + u"': " + message + u".");
+    }
   }
-  if (rc != SQLITE_OK) {
-    std::u16string message = db ? fromUtf8(sqlite3_errmsg(db)) : u"out of memory";
-    sqlite3_close_v2(db);
-    fail(kOpenFailed,
-         u"Cannot open the database file '" + file.u16string() + u"': " + message + u".");
-  }
+  // Again for a pooled handle: the functions read this connection's clock.
   registerSqlFunctions(db, *this);
   db_ = db;
+  file_ = file.string();
   ++generation_;
 }
 
@@ -61,7 +68,7 @@ void Session::close() {
   statements_.clear();
   layouts_.clear();
   // Statements still leased by record sets are finalized when those end; close_v2 waits for them.
-  sqlite3_close_v2(db_);
+  if (!HandlePool::shared().give(file_, db_)) sqlite3_close_v2(db_);
   db_ = nullptr;
   ++generation_;
 }

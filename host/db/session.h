@@ -91,6 +91,7 @@ class Session : public SchemaInfo, public std::enable_shared_from_this<Session> 
   SqlDialect dialect_ = SqlDialect::Server;
   LruCache<char16_t, std::shared_ptr<const RewrittenSql>> rewritten_{512};
   StatementCache statements_{128};
+  std::string file_;  // the open database file, for the handle pool
   std::unordered_map<std::u16string, TableLayout> layouts_;
   TableLayout missing_;  // the answer for a table that is not there
   std::vector<ProviderError> errors_;
