@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -168,12 +169,22 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
     PublishProgress progress(*mode, out, stopRequested);
     PublishRun run(settings, progress);
     if (what == "all") {
-      if (settings.publishPolls) publishPolls(run, progress);
-      publishLabels(run, progress, settings);
-      publishFrames(run, progress, settings);
-      publishArticles(run, progress, settings.articleAction, u"", settings.articleClasses);
-      publishClasses(run, progress, u"", settings.classAction);
-      publishIndex(run, progress, settings);
+      // In the order the administration pages use; a stopped run starts no further step.
+      const std::function<void()> steps[] = {
+          [&] {
+            if (settings.publishPolls) publishPolls(run, progress);
+          },
+          [&] { publishLabels(run, progress, settings); },
+          [&] { publishFrames(run, progress, settings); },
+          [&] {
+            publishArticles(run, progress, settings.articleAction, u"", settings.articleClasses);
+          },
+          [&] { publishClasses(run, progress, u"", settings.classAction); },
+          [&] { publishIndex(run, progress, settings); },
+      };
+      for (const auto& step : steps) {
+        if (!run.stopped()) step();
+      }
     } else if (what == "index") {
       publishIndex(run, progress, settings);
     } else if (what == "labels") {
