@@ -50,8 +50,8 @@ class HomePageSite {
         test::homePageRows(kArticles);
     sqlite3_exec(db, ("BEGIN;" + rows + "COMMIT;ANALYZE;").c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    for (const auto& [name, spec] : test::homePageLabels()) {
-      test::writeLabel(webRoot(), name, spec, "gb2312");
+    for (const auto& [name, content] : test::homePageLabels()) {
+      test::writeLabel(webRoot(), name, content, "gb2312");
     }
     template_ = test::homePageTemplate();
   }
@@ -113,7 +113,8 @@ void BM_HomePageInAPublishingRun(benchmark::State& state) {
   auto page = site.newPage();
   const auto start = std::chrono::steady_clock::now();
   const std::u16string first = expand(*page.component, site.pageTemplate());
-  const std::chrono::duration<double, std::milli> firstRun = std::chrono::steady_clock::now() - start;
+  const std::chrono::duration<double, std::milli> firstRun =
+      std::chrono::steady_clock::now() - start;
   if (first.find(u"[zolt]") != std::u16string::npos || !page.page->responseText().empty()) {
     state.SkipWithError("the page did not expand cleanly");
     return;

@@ -7,7 +7,7 @@
 namespace vaxor {
 namespace {
 
-using test::LabelSpec;
+using test::LabelContent;
 
 // Options 0 to 18 of a list of class 1 with `limit` items and `perPage` items per page.
 std::u16string listOptions(std::u16string_view classId, std::u16string_view limit,
@@ -24,21 +24,25 @@ class ExpanderListsTest : public ::testing::Test {
         "(1, 'News', 'news', '/t/c.html');"
         "INSERT INTO ec_product (ProductID, ProductName, Passed) VALUES (1, 'Ball', 1);");
     for (int i = 1; i <= 5; ++i) {
-      site.sql("INSERT INTO Article (ArticleID, Classid, Title, Passed, Deleted, filepath, "
-               "filename) VALUES (" +
-               std::to_string(i) + ", 1, 't" + std::to_string(i) + "', 1, 0, 'news', 'a" +
-               std::to_string(i) + "')");
+      site.sql(
+          "INSERT INTO Article (ArticleID, Classid, Title, Passed, Deleted, filepath, "
+          "filename) VALUES (" +
+          std::to_string(i) + ", 1, 't" + std::to_string(i) + "', 1, 0, 'news', 'a" +
+          std::to_string(i) + "')");
     }
-    label("top", {.type = u"1", .css = u"[vaxor]<li>[ShowTitle,0]</li>[/vaxor]",
+    label("top", {.type = u"1",
+                  .css = u"[vaxor]<li>[ShowTitle,0]</li>[/vaxor]",
                   .attr = listOptions(u"1", u"3", u"0")});
-    label("paged", {.type = u"1", .css = u"[vaxor][ShowInfoID],[/vaxor]",
+    label("paged", {.type = u"1",
+                    .css = u"[vaxor][ShowInfoID],[/vaxor]",
                     .attr = listOptions(u"1", u"", u"2")});
-    label("goods", {.type = u"11", .css = u"[vaxorec][ShowProductName,0];[/vaxorec]",
+    label("goods", {.type = u"11",
+                    .css = u"[vaxorec][ShowProductName,0];[/vaxorec]",
                     .attr = listOptions(u"0", u"", u"0")});
   }
 
-  void label(std::string_view name, const LabelSpec& spec) {
-    test::writeLabel(site.webRoot(), name, spec);
+  void label(std::string_view name, const LabelContent& content) {
+    test::writeLabel(site.webRoot(), name, content);
   }
 
   std::u16string expand(std::u16string text, Variant cPageNum = Variant(0)) {
@@ -87,9 +91,11 @@ TEST_F(ExpanderListsTest, StoredTextThatLooksLikeATagStaysText) {
     site.sql("INSERT INTO Article (ArticleID, Classid, Title, Passed, Deleted) VALUES (" +
              std::to_string(i + 1) + ", 1, '" + test::u8(titles[i]) + "', 1, 0)");
   }
-  label("titles", {.type = u"1", .css = u"[vaxor]<[ShowTitle,0]>[/vaxor]",
+  label("titles", {.type = u"1",
+                   .css = u"[vaxor]<[ShowTitle,0]>[/vaxor]",
                    .attr = listOptions(u"1", u"", u"0")});
-  label("pagedtitles", {.type = u"1", .css = u"[vaxor]{[ShowTitle,0]}[/vaxor]",
+  label("pagedtitles", {.type = u"1",
+                        .css = u"[vaxor]{[ShowTitle,0]}[/vaxor]",
                         .attr = listOptions(u"1", u"", u"10")});
   const std::u16string page =
       expand(u"[zolt]titles[/zolt]|[zolt]pagedtitles[/zolt]|[zolt]goods[/zolt]");

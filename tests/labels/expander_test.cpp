@@ -8,7 +8,7 @@
 namespace vaxor {
 namespace {
 
-using test::LabelSpec;
+using test::LabelContent;
 
 class ExpanderTest : public ::testing::Test {
  protected:
@@ -22,8 +22,8 @@ class ExpanderTest : public ::testing::Test {
         "(4, 'World', 1, '0,1', 1, 1, 3, 0, 0, '', 'news/world', NULL);");
   }
 
-  void label(std::string_view name, const LabelSpec& spec) {
-    test::writeLabel(site.webRoot(), name, spec);
+  void label(std::string_view name, const LabelContent& content) {
+    test::writeLabel(site.webRoot(), name, content);
   }
 
   std::u16string expand(std::u16string text, Variant classid = Variant(0)) {
@@ -93,7 +93,8 @@ TEST_F(ExpanderTest, ClassBoundListLabelsFillTheirClassPlaceholders) {
   EXPECT_EQ(expand(u"[zolt]local[/zolt] [zolt]world[/zolt] [zolt]none[/zolt] "
                    u"[zolt]rootonly[/zolt] [zolt]static[/zolt]"),
             u"Local|/news/local/index.html|News World||News [ClassName]||[RootClassName] "
-            u"[RootClassName] " + css);
+            u"[RootClassName] " +
+                css);
 }
 
 TEST_F(ExpanderTest, ListLabelsCarryTheirOptionsIntoTheBlockTag) {
@@ -139,10 +140,12 @@ TEST_F(ExpanderTest, TagsThatOnlyOpenStay) {
 
 TEST_F(ExpanderTest, IdenticalTagsAreRenderedOnce) {
   // A class block whose reference class has lost its parent says so each time it renders.
-  site.sql("INSERT INTO ArticleClass (ClassID, ClassName, ParentID, RootID) VALUES (9, 'L', 99, 9)");
+  site.sql(
+      "INSERT INTO ArticleClass (ClassID, ClassName, ParentID, RootID) VALUES (9, 'L', 99, 9)");
   const std::u16string tag = u"[vaxorc][ShowClassName]┆9,4,,,,,[/vaxorc]";
   EXPECT_EQ(expand(u"<" + tag + u"><" + tag + u">"), u"<><>");
-  EXPECT_EQ(site.takeResponse(), u"<font color=red>(所调用的栏目模块中引用的父级栏目不存在)</font>");
+  EXPECT_EQ(site.takeResponse(),
+            u"<font color=red>(所调用的栏目模块中引用的父级栏目不存在)</font>");
 }
 
 TEST_F(ExpanderTest, StoredTextNeverBecomesALabel) {

@@ -89,8 +89,8 @@ class LiteralExpander {
              std::u16string_view unpaged, std::u16string_view paged, std::u16string_view method) {
     blocks(t, open, close, u"┊", [&](const std::u16string& piece, auto& parts, auto& o) {
       if (!unpaged.empty() && o[5] != u"0" && !o[5].empty()) return Replace(piece, unpaged, paged);
-      std::vector<Variant> args{Variant(u"news"), Variant(u"html"), Variant(0), Variant(t),
-                                Variant(piece),   Variant(parts[0])};
+      std::vector<Variant> args{Variant(u"news"), Variant(u"html"), Variant(0),
+                                Variant(t),       Variant(piece),   Variant(parts[0])};
       for (int i = 0; i < 19; ++i) args.emplace_back(o[i]);
       if (method == u"Zolt_AutoJS") args.emplace_back(0);
       site_.call(method, args);
@@ -119,11 +119,11 @@ class LiteralExpander {
                  site_.component().frame().site());
         const std::u16string layout = rt::text(cls.field(u"LayoutPath"));
         const int32_t dot = rt::InStrRev(layout, u".");
-        const std::u16string link =
-            layout.empty() ? u""
-                           : rt::text(site_.component().frame().config.SitePath) +
-                                 rt::text(cls.field(u"filepath")) + u"/index." +
-                                 (dot > 0 ? Mid(layout, dot + 1) : u"html");
+        const std::u16string link = layout.empty()
+                                        ? u""
+                                        : rt::text(site_.component().frame().config.SitePath) +
+                                              rt::text(cls.field(u"filepath")) + u"/index." +
+                                              (dot > 0 ? Mid(layout, dot + 1) : u"html");
         db::Recordset root;
         root.open(u"select top 1 ClassName from ArticleClass where RootID=" +
                       rt::CStr(cls.field(u"RootID")) + u" Order By ClassID Asc",
@@ -153,8 +153,8 @@ class LiteralExpander {
 TEST(HomePage, TheExpanderGivesTheBytesOfTheLiteralSteps) {
   test::SiteFixture site;
   site.sql(test::homePageRows(600));
-  for (const auto& [name, spec] : test::homePageLabels()) {
-    test::writeLabel(site.webRoot(), name, spec, "gb2312");
+  for (const auto& [name, content] : test::homePageLabels()) {
+    test::writeLabel(site.webRoot(), name, content, "gb2312");
   }
   const std::u16string page = test::homePageTemplate();
   ASSERT_GE(encodeText(page, "gb2312").size(), 40u * 1024);

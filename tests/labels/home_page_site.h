@@ -27,7 +27,7 @@ inline std::u16string homeListOptions(std::u16string_view classId, std::u16strin
          std::u16string(orderType) + u",," + std::u16string(image);
 }
 
-inline std::vector<std::pair<std::string, LabelSpec>> homePageLabels() {
+inline std::vector<std::pair<std::string, LabelContent>> homePageLabels() {
   return {
       {"header",
        {.css = u"<div class='header'><a href='[SiteUrl]'><img src='[SitePath]images/logo.gif' "
@@ -69,15 +69,15 @@ inline std::vector<std::pair<std::string, LabelSpec>> homePageLabels() {
       {"pictures",
        {.type = u"1",
         .css = u"[vaxor][ShowImg,target=_blank]<br>[ShowTitle,0][/vaxor]",
-        .attr = homeListOptions(u"0", u"0", u"8", u"4", u"16", u"0", u"0", u"", u"",
-                                u"120,90")}},
+        .attr = homeListOptions(u"0", u"0", u"8", u"4", u"16", u"0", u"0", u"", u"", u"120,90")}},
       {"products",
        {.type = u"11",
         .css = u"[vaxorec]<div>[ShowProductName,target=_blank] ￥[ShowProductPrice] "
                u"[ShowProductUserPrice]</div>[/vaxorec]",
         .attr = homeListOptions(u"0", u"0", u"4", u"2", u"20", u"0", u"0", u"", u"")}},
       {"banner", {.css = u"<div class='banner'><img src='[SitePath]images/banner.jpg'></div>"}},
-      {"friend", {.css = u"<div class='links'><a href='http://www.example.org/'>友情链接</a></div>"}},
+      {"friend",
+       {.css = u"<div class='links'><a href='http://www.example.org/'>友情链接</a></div>"}},
       {"footer",
        {.css = u"<div class='footer'>[zolt]copyright[/zolt] | <a href='[SiteUrl]'>首页</a></div>"}},
       {"copyright", {.css = u"版权所有 &copy; 2008 [SiteName]"}},
@@ -90,8 +90,9 @@ inline std::u16string homePageFiller(int n) {
   return u"<div class='para'><p>本站消息 " + number +
          u"：新华社北京电，记者从有关部门获悉，今年以来各地区各部门认真贯彻落实各项政策措施，"
          u"经济社会发展保持良好势头。<a href='/news/" +
-         number + u".html' target='_blank'>查看详细内容</a></p>\r\n<p class='note'>"
-                  u"栏目导航 | 网站地图 | 联系我们 | 关于本站</p></div>\r\n";
+         number +
+         u".html' target='_blank'>查看详细内容</a></p>\r\n<p class='note'>"
+         u"栏目导航 | 网站地图 | 联系我们 | 关于本站</p></div>\r\n";
 }
 
 inline std::u16string homePageTemplate() {
@@ -100,10 +101,16 @@ inline std::u16string homePageTemplate() {
       u"content='text/html; charset=gb2312'></head>\r\n<body>\r\n[zolt]header[/zolt]\r\n"
       u"[zolt]search[/zolt]\r\n<div id='main'><div class='left'>[zolt]headline[/zolt]\r\n";
   const std::u16string slots[] = {
-      u"[zolt]latest[/zolt]",   u"[zolt]news2[/zolt]",    u"[zolt]ad[/zolt]",
-      u"</div><div class='right'>[zolt]subnav[/zolt]",   u"[zolt]hot[/zolt]",
-      u"[zolt]ad[/zolt]",       u"</div><div class='wide'>[zolt]pictures[/zolt]",
-      u"[zolt]products[/zolt]", u"[zolt]banner[/zolt]",   u"[zolt]friend[/zolt]</div>",
+      u"[zolt]latest[/zolt]",
+      u"[zolt]news2[/zolt]",
+      u"[zolt]ad[/zolt]",
+      u"</div><div class='right'>[zolt]subnav[/zolt]",
+      u"[zolt]hot[/zolt]",
+      u"[zolt]ad[/zolt]",
+      u"</div><div class='wide'>[zolt]pictures[/zolt]",
+      u"[zolt]products[/zolt]",
+      u"[zolt]banner[/zolt]",
+      u"[zolt]friend[/zolt]</div>",
   };
   int paragraph = 0;
   for (const std::u16string& slot : slots) {

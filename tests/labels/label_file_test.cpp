@@ -24,10 +24,10 @@ LabelFile parsed(std::string_view bytes) {
 }
 
 TEST(LabelFile, ReadsEveryDeclaredEncoding) {
-  const test::LabelSpec spec{.type = u"0", .css = u"<b>新闻中心 'x'</b>", .attr = u"1,2"};
+  const test::LabelContent content{.type = u"0", .css = u"<b>新闻中心 'x'</b>", .attr = u"1,2"};
   for (const char* charset : {"gb2312", "GBK", "utf-8", "gb18030", "utf-16"}) {
-    LabelFile label = parsed(test::labelDocument(spec, charset));
-    EXPECT_EQ(label.CodeCss, spec.css) << charset;
+    LabelFile label = parsed(test::labelDocument(content, charset));
+    EXPECT_EQ(label.CodeCss, content.css) << charset;
     EXPECT_EQ(label.CodeAttr, u"1,2");
   }
   // Byte-order marks name the encoding without a declaration.
@@ -65,8 +65,8 @@ TEST(LabelFile, TypeIsANumberOrNone) {
 }
 
 TEST(LabelFile, RefusesWhatItCannotRead) {
-  for (const char* bad : {"", "<a><b></a>", "<?xml version=\"1.0\" encoding=\"x-unknown\"?><a/>",
-                          "just text"}) {
+  for (const char* bad :
+       {"", "<a><b></a>", "<?xml version=\"1.0\" encoding=\"x-unknown\"?><a/>", "just text"}) {
     auto result = parseLabelFile(bad);
     ASSERT_TRUE(std::holds_alternative<LabelFileError>(result)) << bad;
     EXPECT_FALSE(std::get<LabelFileError>(result).reason.empty());
@@ -86,8 +86,8 @@ TEST(LabelPaths, NamesStayInTheLabelFolder) {
   EXPECT_EQ(labelWebPath(u"news"), u"/Templets/Model/news.xml");
   EXPECT_EQ(labelWebPath(u"/news"), u"/Templets/Model/news.xml");
   EXPECT_EQ(labelWebPath(u"top/news"), u"/Templets/Model/top/news.xml");
-  for (const char16_t* name : {u"../../manage/x", u"..\\..\\x", u"a/../../b", u"../x", u"c:/x",
-                               u"/../x"}) {
+  for (const char16_t* name :
+       {u"../../manage/x", u"..\\..\\x", u"a/../../b", u"../x", u"c:/x", u"/../x"}) {
     EXPECT_EQ(labelWebPath(name), std::nullopt) << test::u8(name);
   }
 }

@@ -10,7 +10,7 @@
 
 namespace vaxor::test {
 
-struct LabelSpec {
+struct LabelContent {
   std::u16string type = {};
   std::u16string css = {};
   std::u16string attr = {};
@@ -20,14 +20,14 @@ struct LabelSpec {
 };
 
 // The XML document of a label, declared and encoded in `charset`.
-inline std::string labelDocument(const LabelSpec& spec, std::string_view charset = "utf-8") {
+inline std::string labelDocument(const LabelContent& content, std::string_view charset = "utf-8") {
   std::u16string xml = u"<?xml version=\"1.0\" encoding=\"" + fromUtf8(charset) +
-                       u"\"?>\r\n<Label><CodeID>1</CodeID><CodeName>" + spec.name +
-                       u"</CodeName><CodeType>" + spec.type + u"</CodeType><CodeCss><![CDATA[" +
-                       spec.css + u"]]></CodeCss><CodeAttr>" + spec.attr +
-                       u"</CodeAttr><CodeIntro>test</CodeIntro><CodeExtFile>" + spec.extFile +
+                       u"\"?>\r\n<Label><CodeID>1</CodeID><CodeName>" + content.name +
+                       u"</CodeName><CodeType>" + content.type + u"</CodeType><CodeCss><![CDATA[" +
+                       content.css + u"]]></CodeCss><CodeAttr>" + content.attr +
+                       u"</CodeAttr><CodeIntro>test</CodeIntro><CodeExtFile>" + content.extFile +
                        u"</CodeExtFile>";
-  if (!spec.encoding.empty()) xml += u"<CodeEncoding>" + spec.encoding + u"</CodeEncoding>";
+  if (!content.encoding.empty()) xml += u"<CodeEncoding>" + content.encoding + u"</CodeEncoding>";
   xml += u"</Label>";
   return encodeText(xml, charset);
 }
@@ -40,9 +40,9 @@ inline void writeFile(const std::filesystem::path& file, std::string_view bytes)
 
 // Writes "/Templets/Model/<name>.xml" below `webRoot`.
 inline void writeLabel(const std::filesystem::path& webRoot, std::string_view name,
-                       const LabelSpec& spec, std::string_view charset = "utf-8") {
+                       const LabelContent& content, std::string_view charset = "utf-8") {
   writeFile(webRoot / "Templets" / "Model" / (std::string(name) + ".xml"),
-            labelDocument(spec, charset));
+            labelDocument(content, charset));
 }
 
 }  // namespace vaxor::test

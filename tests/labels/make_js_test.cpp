@@ -8,7 +8,7 @@
 namespace vaxor {
 namespace {
 
-using test::LabelSpec;
+using test::LabelContent;
 
 constexpr std::u16string_view kStamp = u"<!--published at 2008-05-03 07:04:09 : vaxor-->\r\n";
 constexpr std::u16string_view kRow = u"<tr><td colspan=2 class='tdbg' height=23>";
@@ -23,9 +23,10 @@ class MakeJsTest : public ::testing::Test {
   }
 
   // A label file in the folder the administration pages keep them in below the site path.
-  void label(std::string_view name, const LabelSpec& spec, std::string_view charset = "utf-8") {
+  void label(std::string_view name, const LabelContent& content,
+             std::string_view charset = "utf-8") {
     test::writeFile(site.webRoot() / "templets" / "Model" / (std::string(name) + ".xml"),
-                    test::labelDocument(spec, charset));
+                    test::labelDocument(content, charset));
   }
 
   std::u16string makeJs(std::u16string action, std::u16string paths) {
@@ -67,15 +68,16 @@ TEST_F(MakeJsTest, TheScriptFileIsOneDocumentWrite) {
 TEST_F(MakeJsTest, ListsOfPathsAndPlainFilesInTheLabelsCharset) {
   label("gb", {.css = u"<b>中文'标签'</b>", .name = u"gb", .extFile = u"htm"}, "gb2312");
   label("u8", {.css = u"<b>中文 ü</b>", .extFile = u"txt", .encoding = u"utf-8"});
-  const std::u16string response = makeJs(u"ToJS", u"/templets/Model/gb.xml, /templets/Model/u8.xml");
+  const std::u16string response =
+      makeJs(u"ToJS", u"/templets/Model/gb.xml, /templets/Model/u8.xml");
   EXPECT_NE(response.find(u"/js/gb.js</a>：已生成！"), std::u16string::npos);
   EXPECT_NE(response.find(u"/js/gb.htm</a>：已生成！"), std::u16string::npos);
   EXPECT_NE(response.find(u"/js/u8.txt</a>：已生成！"), std::u16string::npos);
   EXPECT_FALSE(site.exists("/js/u8.js"));  // no CodeName: no script file
 
-  EXPECT_EQ(bytes("/js/gb.js"),
-            encodeText(std::u16string(kStamp) + u"document.write ('<b>中文\\'标签\\'</b>');",
-                       "gb2312"));
+  EXPECT_EQ(
+      bytes("/js/gb.js"),
+      encodeText(std::u16string(kStamp) + u"document.write ('<b>中文\\'标签\\'</b>');", "gb2312"));
   EXPECT_EQ(bytes("/js/gb.htm"),
             encodeText(std::u16string(kStamp) + u"<b>中文'标签'</b>", "gb2312"));
   EXPECT_EQ(bytes("/js/u8.txt"), toUtf8(std::u16string(kStamp) + u"<b>中文 ü</b>"));
@@ -91,8 +93,8 @@ TEST_F(MakeJsTest, AFolderSpelledOtherwiseKeepsItsFoldersInTheStem) {
 TEST_F(MakeJsTest, UnreadableLabelsAreShownAndTheRestPublished) {
   label("ok", {.css = u"OK", .name = u"ok"});
   test::writeFile(site.webRoot() / "templets" / "Model" / "bad.xml", "<Label>");
-  const std::u16string response =
-      makeJs(u"ToJS", u"/templets/Model/missing.xml,/templets/Model/bad.xml,/templets/Model/ok.xml");
+  const std::u16string response = makeJs(
+      u"ToJS", u"/templets/Model/missing.xml,/templets/Model/bad.xml,/templets/Model/ok.xml");
   const std::u16string noScript =
       std::u16string(kRow) + u"此模块没有JS文件名，不能生成JS文件！</td></tr>";
   EXPECT_TRUE(response.starts_with(u"看来出现了一个错误： ")) << test::u8(response);
@@ -108,8 +110,7 @@ TEST_F(MakeJsTest, APathWithoutExtensionStopsTheList) {
   test::writeFile(site.webRoot() / "templets" / "Model" / "noext",
                   test::labelDocument({.css = u"X", .name = u"x"}));
   label("later", {.css = u"L", .name = u"later"});
-  const std::u16string response =
-      makeJs(u"ToJS", u"templets/Model/noext,templets/Model/later.xml");
+  const std::u16string response = makeJs(u"ToJS", u"templets/Model/noext,templets/Model/later.xml");
   EXPECT_TRUE(response.ends_with(u" Routine : zolcode.zolt_makejs")) << test::u8(response);
   EXPECT_FALSE(site.exists("/js/later.js"));
 }

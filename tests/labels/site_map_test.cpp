@@ -21,8 +21,9 @@ TEST(SiteMap, DrawsTheTreeWithItsLines) {
             u"<a href='/b'>B(外)</a><br>");
   // With a sibling after A1, its subtree draws a line at A1's depth.
   site.sql("UPDATE ArticleClass SET NextID=5 WHERE ClassID=2");
-  EXPECT_NE(site.call(u"ShowSiteMap").str().find(
-                u"<br>&nbsp;&nbsp;│&nbsp;&nbsp;└&nbsp;<a href='/a/1/x'>"),
+  EXPECT_NE(site.call(u"ShowSiteMap")
+                .str()
+                .find(u"<br>&nbsp;&nbsp;│&nbsp;&nbsp;└&nbsp;<a href='/a/1/x'>"),
             std::u16string::npos);
   EXPECT_EQ(site.takeResponse(), u"");
 }

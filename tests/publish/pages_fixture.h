@@ -39,8 +39,8 @@ class PagesTest : public ::testing::Test {
           {.type = u"2", .css = u"[vaxorc][ShowClassName];[/vaxorc]", .attr = u"0,0,,1,,0,0"});
   }
 
-  void label(std::string_view name, const LabelSpec& spec) {
-    writeLabel(site.webRoot(), name, spec);
+  void label(std::string_view name, const LabelContent& content) {
+    writeLabel(site.webRoot(), name, content);
   }
   // A page template (or any site file) by its web path, in code page 936.
   void templet(std::string_view webPath, std::u16string_view text) {
