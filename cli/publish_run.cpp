@@ -5,6 +5,7 @@
 #include "app/objects.h"
 #include "host/db/connection_string.h"
 #include "host/db/handle_pool.h"
+#include "host/db/session.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
 #include "host/script_error.h"
@@ -36,7 +37,7 @@ PublishRun::PublishRun(SiteSettings settings, PublishProgress& progress)
   session_.set(u"connstr", Variant(settings_.connstr));
   session_.set(u"cinfoconnstr", Variant(settings_.cinfoconnstr));
   session_.set(u"siteid", Variant(settings_.siteId));
-  keepDatabasesOpen();
+  prepareDatabases();
 }
 
 void PublishRun::reportError(const std::string& text) {
@@ -72,17 +73,16 @@ std::u16string PublishRun::request(std::u16string_view method, std::vector<Varia
   return page.responseText();
 }
 
-// Every call is a page that opens and closes its own connections, and the last connection to a
-// database to close checkpoints its write-ahead log and removes it: once a batch of articles,
-// without one more connection held open for the whole run.
-void PublishRun::keepDatabasesOpen() {
+// Before the first page: each database is analysed if it never was. The handle then waits in the
+// pool for the pages, which keeps the database open for the whole run (the last connection to
+// close would otherwise checkpoint and remove the write-ahead log after every batch).
+void PublishRun::prepareDatabases() {
   for (const std::u16string* connstr : {&settings_.connstr, &settings_.cinfoconnstr}) {
     if (connstr->empty()) continue;
     try {
-      auto session = std::make_unique<db::Session>();
-      session->open(db::sqliteDatabasePath(*connstr, settings_.folder));
-      gatherStatisticsOnce(session->handle());
-      openDatabases_.push_back(std::move(session));
+      db::Session session;
+      session.open(db::sqliteDatabasePath(*connstr, settings_.folder));
+      gatherStatisticsOnce(session.handle());
     } catch (const ScriptError&) {
       // A database that cannot be opened is reported by the pages that use it.
     }

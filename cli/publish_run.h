@@ -4,14 +4,12 @@
 // published at the same time, each carrying a session of its own (see cli/article_batches.h).
 
 #include <atomic>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/progress.h"
 #include "cli/site_settings.h"
-#include "host/db/session.h"
 #include "host/page/factory.h"
 #include "host/page/keyed_values.h"
 #include "host/variant.h"
@@ -44,13 +42,12 @@ class PublishRun {
   }
 
  private:
-  void keepDatabasesOpen();
+  void prepareDatabases();
 
   SiteSettings settings_;
   PublishProgress& progress_;
   ObjectFactory factory_;
   KeyedValues session_;
-  std::vector<std::unique_ptr<db::Session>> openDatabases_;
   std::atomic<int> errors_ = 0;
   std::atomic<bool> stopped_ = false;
 };
