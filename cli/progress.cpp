@@ -24,11 +24,6 @@ int64_t PublishProgress::files() const {
   return files_;
 }
 
-int64_t PublishProgress::emptyTemplates() const {
-  std::lock_guard lock(mutex_);
-  return emptyTemplates_;
-}
-
 double PublishProgress::seconds() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
@@ -63,7 +58,6 @@ void ProgressLines::write(std::u16string_view text) {
 void PublishProgress::fileWritten(std::u16string_view path, bool emptyTemplate) {
   std::lock_guard lock(mutex_);
   ++files_;
-  if (emptyTemplate) ++emptyTemplates_;
   lastPath_ = toUtf8(path);
   switch (mode_) {
     case ProgressMode::Quiet:

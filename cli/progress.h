@@ -33,7 +33,6 @@ class PublishProgress {
   void note(std::string_view message);
 
   int64_t files() const;
-  int64_t emptyTemplates() const;
   double seconds() const;
 
  private:
@@ -46,7 +45,6 @@ class PublishProgress {
   std::string stage_;
   std::string lastPath_;
   int64_t files_ = 0;
-  int64_t emptyTemplates_ = 0;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point lastDraw_;
   bool barShown_ = false;
