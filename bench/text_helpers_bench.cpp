@@ -46,8 +46,8 @@ BENCHMARK(GotTopicHotPath);
 
 void GotTopicMethod(benchmark::State& state) {
   const std::vector<std::u16string> all = titles();
-  vaxor::Frame frame;
-  vaxor::TextHelpers helpers(frame);
+  vaxor::frame::Frame frame;
+  vaxor::frame::TextHelpers helpers(frame);
   const vaxor::Variant width(24);
   const vaxor::Variant suffix(u"...");
   for (auto _ : state) {

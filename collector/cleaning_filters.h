@@ -4,13 +4,15 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::collector {
 
 class CleaningFilters {
  public:
-  explicit CleaningFilters(Frame& frame) : frame_(frame) {}
+  explicit CleaningFilters(frame::Frame& frame) : frame_(frame) {}
 
   // `Content` with every match of the pattern `re` replaced by `rp`, letter case ignored.
   static Variant Do_execRE(const Variant& re, const Variant& rp, const Variant& Content);
@@ -24,7 +26,7 @@ class CleaningFilters {
   static Variant ContentFilter(Variant& sContent, Variant& sFilterName, const Variant& sReplace);
 
  private:
-  Frame& frame_;
+  frame::Frame& frame_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::collector

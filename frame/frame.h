@@ -13,11 +13,11 @@
 #include "host/script_error.h"
 #include "host/variant.h"
 
-namespace vaxor {
-
-namespace db {
+namespace vaxor::db {
 class Connection;
-}
+}  // namespace vaxor::db
+
+namespace vaxor::frame {
 
 // The configuration values, each kept as the Config column gave it (text, number or null).
 struct SiteConfig {
@@ -119,4 +119,4 @@ class Frame {
   std::mt19937_64 random_{std::random_device{}()};
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::frame

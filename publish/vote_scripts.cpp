@@ -5,9 +5,9 @@
 #include "frame/frame.h"
 #include "host/db/recordset.h"
 #include "host/runtime.h"
-#include "publish/page_writer.h"
+#include "output/page_writer.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr int kAnswerColumns = 8;
@@ -119,4 +119,4 @@ void VoteScripts::Zolt_ShowVote() {
   });
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish
