@@ -75,7 +75,7 @@ void CollectorList(benchmark::State& state) {
   const std::u16string page = newsPage(1u << 20);
   const std::size_t bytes = vaxor::encodeText(page, "gb2312").size();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(markup::applyHtmlFilterList(page, u"SCRIPT,ALL,NBSP,SPACE"));
+    benchmark::DoNotOptimize(applyHtmlFilterList(page, u"SCRIPT,ALL,NBSP,SPACE"));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
@@ -89,7 +89,7 @@ void OneFilter(benchmark::State& state, bool broken) {
   const std::size_t size = static_cast<std::size_t>(state.range(1)) << 19;
   const std::u16string text = broken ? unterminated(size / 2) : newsPage(size);
   const vaxor::markup::HtmlFilter filter = *vaxor::markup::htmlFilterNamed(name);
-  for (auto _ : state) benchmark::DoNotOptimize(markup::applyHtmlFilter(text, filter));
+  for (auto _ : state) benchmark::DoNotOptimize(applyHtmlFilter(text, filter));
   state.SetLabel(vaxor::toUtf8(name) + (kMemoryKept ? "" : " (default malloc)"));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * 2));
 }
