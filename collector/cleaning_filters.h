@@ -1,5 +1,5 @@
 #pragma once
-// The cleaning filters as the component's pages call them (collector/html_filters.h does the
+// The cleaning filters as the component's pages call them (markup/html_filters.h does the
 // work): untyped arguments, names upper-cased, and the one failure handler of the list form.
 
 #include "host/variant.h"

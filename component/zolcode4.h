@@ -1,7 +1,7 @@
 #pragma once
 // "vaxor.zolcode4": the component's main class. A thin facade: it owns the page's Frame and the
 // subsystem objects and answers every public method by name; the behaviour lives in the
-// subsystem folders, each of which adds its members to the table (frame/members.h).
+// subsystem folders, each of which adds its members to the table (component/members.h).
 
 #include <memory>
 
@@ -22,7 +22,7 @@ class Zolcode4 final : public Dispatch, public PageObject {
   Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
 
   frame::Frame& frame() { return frame_; }
-  // The subsystem objects (frame/parts.h), made on first use.
+  // The subsystem objects (component/parts.h), made on first use.
   struct Parts;
   Parts& parts();
 

@@ -15,7 +15,7 @@ constexpr regex::Flags kCleaning{.ignoreCase = true, .global = true};
 
 // One replacement of a filter. Patterns that a backtracking engine runs in linear time (those
 // that begin with a fixed text) go to the regular-expression engine as they are; the tag
-// patterns go to the equivalent hand-written scans (collector/html_scan.h).
+// patterns go to the equivalent hand-written scans (markup/html_scan.h).
 struct Step {
   enum class By { Scan, Engine };
   By by;

@@ -3,7 +3,7 @@
 // creates the missing folders, points class links at a sub-site's domain and puts the
 // publication stamp first; after writing it reports the file in the response, notes an empty
 // template in the session list "PublishError" and adds the file to the session list "fpath" that
-// FTP mirroring uploads. Files are replaced atomically (publish/atomic_file.h).
+// FTP mirroring uploads. Files are replaced atomically (output/atomic_file.h).
 //
 // Publishers call the C++ forms (writeToHtml, writeToHtml2): they take the page text by
 // reference, encode it once and write it with one system call; the folders already made in this
