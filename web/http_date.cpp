@@ -24,7 +24,7 @@ bool readNumber(std::string_view text, std::size_t at, std::size_t digits, int& 
 std::string formatHttpDate(std::time_t when) {
   std::tm t{};
   gmtime_r(&when, &t);
-  char out[40];
+  char out[64];
   std::snprintf(out, sizeof out, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[t.tm_wday].data(),
                 t.tm_mday, kMonths[t.tm_mon].data(), t.tm_year + 1900, t.tm_hour, t.tm_min,
                 t.tm_sec);
@@ -56,11 +56,11 @@ std::optional<std::time_t> parseHttpDate(std::string_view text) {
 std::string formatLogDate(std::time_t when) {
   std::tm t{};
   localtime_r(&when, &t);
-  long offset = t.tm_gmtoff / 60;
+  int offset = static_cast<int>(t.tm_gmtoff / 60);
   char sign = offset < 0 ? '-' : '+';
   if (offset < 0) offset = -offset;
-  char out[40];
-  std::snprintf(out, sizeof out, "%02d/%s/%04d:%02d:%02d:%02d %c%02ld%02ld", t.tm_mday,
+  char out[64];
+  std::snprintf(out, sizeof out, "%02d/%s/%04d:%02d:%02d:%02d %c%02d%02d", t.tm_mday,
                 kMonths[t.tm_mon].data(), t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec, sign,
                 offset / 60, offset % 60);
   return out;

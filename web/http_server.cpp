@@ -49,6 +49,7 @@ struct Exchange {
   HttpRequest request;
   ConnectionState* connection = nullptr;
   bool page = false;
+  bool tooLarge = false;  // the body passed the limit while it arrived
   std::mutex mutex;  // between the network thread and the page worker
   bool suspended = false;
   std::optional<HttpResponse> answer;
@@ -301,6 +302,10 @@ void startExchange(State& state, MHD_Connection* connection, Exchange& exchange,
   r.localPort = state.port;
 }
 
+// The library calls this once the head is in, then with each piece of the body, then once the
+// body is complete, and again after a suspended connection is resumed. An answer is queued only
+// in the first call (a refusal that ends the connection) or once the body is complete: the
+// library takes none while a body is still arriving, and one given early closes the connection.
 MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
                      const char* version, const char* uploadData, size_t* uploadSize,
                      void** requestContext) {
@@ -311,37 +316,40 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
     *requestContext = exchange;
     state->requestStarted();
     startExchange(*state, connection, *exchange, url, method, version);
-    std::optional<HttpResponse> now;
     try {
-      now = state->handler.answerAtOnce(exchange->request);
+      exchange->answer = state->handler.answerAtOnce(exchange->request);
     } catch (const std::exception& e) {
       if (state->errors) state->errors(std::string("answering a request failed: ") + e.what());
-      now = plainAnswer(500);
+      exchange->answer = plainAnswer(500);
     }
-    if (now) {
+    if (exchange->answer) {
       if (exchange->connection) exchange->connection->deadline.store(0);
-      return queue(*state, connection, *exchange, std::move(*now));
+    } else {
+      exchange->page = true;
+      if (declaredLength(exchange->request) > state->options.limits.maxBodyBytes) {
+        return queue(*state, connection, *exchange, tooLarge());
+      }
     }
-    exchange->page = true;
-    if (declaredLength(exchange->request) > state->options.limits.maxBodyBytes) {
-      return queue(*state, connection, *exchange, tooLarge());
-    }
-    return MHD_YES;
-  }
-  if (exchange->answer) return queueAnswer(*state, connection, *exchange);
-  if (exchange->status != 0) {  // refused while the body was still coming: drop the rest
-    *uploadSize = 0;
     return MHD_YES;
   }
   if (*uploadSize != 0) {
-    if (exchange->request.body.size() + *uploadSize > state->options.limits.maxBodyBytes) {
-      *uploadSize = 0;
-      return queue(*state, connection, *exchange, tooLarge());
+    // A body too large is read to its end (within the request time) and dropped, so that the
+    // 413 can be sent; a body of a static request is dropped as it comes.
+    if (exchange->page && !exchange->tooLarge) {
+      if (exchange->request.body.size() + *uploadSize > state->options.limits.maxBodyBytes) {
+        exchange->tooLarge = true;
+        exchange->request.body.clear();
+        exchange->request.body.shrink_to_fit();
+      } else {
+        exchange->request.body.append(uploadData, *uploadSize);
+      }
     }
-    exchange->request.body.append(uploadData, *uploadSize);
     *uploadSize = 0;
     return MHD_YES;
   }
+  if (exchange->status != 0) return MHD_YES;  // answered already
+  if (exchange->tooLarge) return queue(*state, connection, *exchange, tooLarge());
+  if (exchange->answer) return queueAnswer(*state, connection, *exchange);
   if (exchange->connection) exchange->connection->deadline.store(0);
   bool accepted = state->workers->submit([state, connection, exchange] {
     HttpResponse answer;
@@ -410,6 +418,7 @@ HttpServer::HttpServer(HttpServerOptions options, HttpHandler& handler,
       MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME |
           MHD_USE_ERROR_LOG,
       0, nullptr, nullptr, &onRequest, &s,
+      MHD_OPTION_EXTERNAL_LOGGER, &onLibraryMessage, &s,
       MHD_OPTION_LISTEN_SOCKET, listener.fd.get(),
       MHD_OPTION_THREAD_POOL_SIZE, s.options.networkThreads,
       MHD_OPTION_CONNECTION_LIMIT, s.options.limits.maxConnections,
@@ -418,7 +427,6 @@ HttpServer::HttpServer(HttpServerOptions options, HttpHandler& handler,
       MHD_OPTION_NOTIFY_CONNECTION, &onConnection, &s,
       MHD_OPTION_URI_LOG_CALLBACK, &onRequestLine, &s,
       MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, &s,
-      MHD_OPTION_EXTERNAL_LOGGER, &onLibraryMessage, &s,
       MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1,
       MHD_OPTION_END);
   if (!s.daemon) {

@@ -12,18 +12,14 @@ namespace {
 constexpr const char* kDefaultDocuments[] = {"index.html", "index.htm", "default.htm"};
 
 std::string entityTag(const struct stat& info) {
-  char out[64];
-  auto hex = [](char* at, char* end, uint64_t n) {
-    return std::to_chars(at, end, n, 16).ptr;
+  auto hex = [](uint64_t n) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, n, 16).ptr;
+    return std::string(digits, end);
   };
-  char* p = out;
-  *p++ = '"';
-  p = hex(p, out + sizeof out, static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000 +
-                                   static_cast<uint64_t>(info.st_mtim.tv_nsec) / 1000000);
-  *p++ = '-';
-  p = hex(p, out + sizeof out, static_cast<uint64_t>(info.st_size));
-  *p++ = '"';
-  return std::string(out, p);
+  uint64_t millis = static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000 +
+                    static_cast<uint64_t>(info.st_mtim.tv_nsec) / 1000000;
+  return "\"" + hex(millis) + "-" + hex(static_cast<uint64_t>(info.st_size)) + "\"";
 }
 
 // Whether an If-None-Match list names the tag (weak comparison) or is "*".

@@ -78,10 +78,12 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
     return fault(request, u"reading the session: " + describe(e));
   }
 
-  LocalPage page(factory_, {.webRoot = options_.webRoot,
-                            .siteFolder = options_.siteFolder,
-                            .syslog = options_.syslog,
-                            .application = application_});
+  LocalPageSettings settings;
+  settings.webRoot = options_.webRoot;
+  settings.siteFolder = options_.siteFolder;
+  settings.syslog = options_.syslog;
+  settings.application = application_;
+  LocalPage page(factory_, settings);
   page.session().contents() = session.values;
   fillPageRequest(request, path, requestSettings_, page.request());
 

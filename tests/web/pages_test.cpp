@@ -149,7 +149,7 @@ TEST_F(PagesTest, AFailingPageShowsAPlainPageAndLogsTheDetail) {
     EXPECT_EQ(reply.body.find(leak), std::string::npos) << leak;
   }
   std::vector<std::string> errors = web.errors();
-  ASSERT_EQ(errors.size(), 1u);
+  ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
   EXPECT_NE(errors[0].find("/test/fail.asp"), std::string::npos);
   EXPECT_NE(errors[0].find("secret_table"), std::string::npos);
   // The server goes on.

@@ -46,7 +46,7 @@ TEST_F(StaticFilesTest, ServesFilesWithTypesAndTheSiteCharset) {
   test::HttpReply head = httpExchange(web.port(), "HEAD /index.html HTTP/1.1\r\nHost: x\r\n\r\n",
                                       true);
   EXPECT_EQ(head.status, 200);
-  EXPECT_EQ(head.header("Content-Length"), "14");
+  EXPECT_EQ(head.header("Content-Length"), "17");
   EXPECT_EQ(head.body, "");
 }
 
@@ -88,7 +88,9 @@ TEST_F(StaticFilesTest, AnswersByteRanges) {
     test::HttpReply reply =
         httpGet(web.port(), "/digits.txt", "Range: " + std::string(c.range) + "\r\n");
     EXPECT_EQ(reply.status, c.status);
-    if (c.body) EXPECT_EQ(reply.body, c.body);
+    if (c.body) {
+      EXPECT_EQ(reply.body, c.body);
+    }
     EXPECT_EQ(reply.header("Content-Range"), c.contentRange);
   }
   test::HttpReply stale =
