@@ -96,21 +96,19 @@ def browser():
 
 
 def console_errors(driver):
-    """The console entries of level SEVERE since the last call."""
-    return [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
+    """The console entries of level SEVERE since the last call. The browser's own request for
+    /favicon.ico is no error of the page, which never links one."""
+    return [e["message"] for e in driver.get_log("browser")
+            if e["level"] == "SEVERE" and "/favicon.ico " not in e["message"]]
 
 
-def fetch_status(url):
-    """The HTTP status of a GET, following no redirect."""
-    class NoRedirect(urllib.request.HTTPRedirectHandler):
-        def redirect_request(self, *args):
-            return None
-    opener = urllib.request.build_opener(NoRedirect)
+def fetch(url):
+    """The HTTP status of a GET and the address it ended at, redirections followed."""
     try:
-        with opener.open(url, timeout=30) as answer:
-            return answer.status
+        with urllib.request.urlopen(url, timeout=30) as answer:
+            return answer.status, answer.geturl()
     except urllib.error.HTTPError as error:
-        return error.code
+        return error.code, error.geturl()
 
 
 def same_site(url, origin):
@@ -152,8 +150,9 @@ def check_page(driver, origin, skip=lambda url: False, checked=None):
         if not same_site(url, origin) or skip(url) or url in checked:
             continue
         checked.add(url)
-        status = fetch_status(url)
+        status, final = fetch(url)
         check(status == 200, f"{title}: the {kind} {url} answers {status}")
+        check(same_site(final, origin), f"{title}: the {kind} {url} leads out of the site to {final}")
     return checked
 
 
