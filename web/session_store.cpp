@@ -111,8 +111,10 @@ SessionSnapshot SessionStore::load(std::string_view cookieKey, std::time_t now) 
   SessionSnapshot out;
   if (!isKey(cookieKey)) return out;
   Lease connection(*this);
-  auto rows = connection->execute(u"SELECT Contents, Version, Expires FROM WebSession WHERE "
-                                  u"SessionID=" + literal(cookieKey));
+  // DISTINCT (one row at most anyway) makes the record set read its row in one statement
+  // instead of reading the key first: this runs on every request of a page with a session.
+  auto rows = connection->execute(u"SELECT DISTINCT Contents, Version, Expires FROM WebSession "
+                                  u"WHERE SessionID=" + literal(cookieKey));
   if (rows->eof()) return out;
   int64_t expires = static_cast<int64_t>(rt::CDbl(rows->field(2)));
   if (expires <= now) return out;
