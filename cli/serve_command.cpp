@@ -1,6 +1,7 @@
 #include "cli/serve_command.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdio>
@@ -91,6 +92,12 @@ int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::o
     }
   } closeLog{logFile};
 
+  // Every connection is a descriptor: allow as many as the system lets this process have.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
   std::mutex errMutex;
   auto errors = [&](std::string_view line) {
     std::lock_guard lock(errMutex);

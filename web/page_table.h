@@ -23,7 +23,6 @@ class PageTable {
   PageTable& add(std::string_view path, PageHandler handler);
   // The handler of a path; for a folder ("/User/"), that of its "index.asp" or "default.asp".
   const PageHandler* find(const RequestPath& path) const;
-  bool empty() const { return pages_.empty(); }
 
  private:
   std::unordered_map<std::string, PageHandler> pages_;  // by lower-cased path

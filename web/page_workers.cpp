@@ -25,13 +25,6 @@ bool PageWorkers::submit(std::function<void()> job) {
   return true;
 }
 
-unsigned PageWorkers::threadCount() const {
-  std::lock_guard lock(mutex_);
-  unsigned n = 0;
-  for (const auto& w : workers_) n += w.done ? 0 : 1;
-  return n;
-}
-
 void PageWorkers::work(Worker& self) {
   std::unique_lock lock(mutex_);
   while (true) {

@@ -37,7 +37,6 @@ class PageWorkers {
   bool submit(std::function<void()> job);
   // Runs what is queued, then stops every thread.
   void finish();
-  unsigned threadCount() const;
 
  private:
   struct Worker {

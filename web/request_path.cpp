@@ -4,7 +4,9 @@
 #include "web/percent_encoding.h"
 
 namespace vaxor::web {
+namespace {
 
+// Whether the bytes are well-formed UTF-8.
 bool isUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
@@ -35,6 +37,8 @@ bool isUtf8(std::string_view bytes) {
   }
   return true;
 }
+
+}  // namespace
 
 std::string RequestPath::text(bool slash) const {
   std::string out;

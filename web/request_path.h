@@ -28,7 +28,4 @@ struct RequestPath {
 // start with "/", a malformed "%" escape, a NUL or a ".." above the root.
 std::optional<RequestPath> parseRequestPath(std::string_view rawPath, std::string_view charset);
 
-// Whether the bytes are well-formed UTF-8.
-bool isUtf8(std::string_view bytes);
-
 }  // namespace vaxor::web

@@ -130,10 +130,7 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
 
 HttpResponse WebSite::fault(const HttpRequest& request, std::u16string_view detail) {
   std::u16string text = failureText(request, detail);
-  if (options_.syslog) {
-    CapturingEventLog log(true);
-    log.report(EventType::Error, text);
-  }
+  if (options_.syslog) CapturingEventLog(true).report(EventType::Error, text);
   errors_(toUtf8(text));
   return plainAnswer(500, "The page could not be shown; the server's log has the details.");
 }

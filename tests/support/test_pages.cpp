@@ -42,6 +42,14 @@ void session(LocalPage& page) {
   if (r.queryString(u"abandon") == u"1") page.session().clear();
 }
 
+// Counts its requests in Application, which every page of the process shares.
+void application(LocalPage& page) {
+  Variant count = page.application().get(u"hits");
+  int32_t next = (count.isEmpty() ? 0 : rt::CLng(count)) + 1;
+  page.application().set(u"hits", Variant(next));
+  page.response().Write(rt::text(Variant(next)));
+}
+
 // ?status=, ?type=, ?cookie=1, ?to=ADDRESS, ?end=1: the ways a page answers.
 void respond(LocalPage& page) {
   Request& r = page.request();
@@ -85,6 +93,7 @@ void addTestPages(web::PageTable& pages) {
   pages.add("/test/echo.asp", echo)
       .add("/test/session.asp", session)
       .add("/test/respond.asp", respond)
+      .add("/test/application.asp", application)
       .add("/test/fail.asp", fail)
       .add("/test/slow.asp", slow)
       .add("/test/fetch.asp", fetch)

@@ -136,6 +136,14 @@ TEST_F(PagesTest, ASessionSetByOneRequestIsReadByTheNext) {
   EXPECT_EQ(httpGet(web.port(), "/test/session.asp?get=a", sent).body, "");
 }
 
+TEST_F(PagesTest, ApplicationValuesAreSharedByEveryPage) {
+  EXPECT_EQ(httpGet(web.port(), "/test/application.asp").body, "1");
+  EXPECT_EQ(httpGet(web.port(), "/test/application.asp",
+                    "Cookie: vaxor_session=" + std::string(64, 'b') + "\r\n")
+                .body,
+            "2");
+}
+
 TEST_F(PagesTest, SessionCookiesAreSecureBehindAnHttpsProxy) {
   test::HttpReply set = httpGet(web.port(), "/test/session.asp?set=a&value=1",
                                 "X-Forwarded-Proto: https\r\n");
