@@ -68,6 +68,7 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
     }
     s.publishPolls = doc["publish_polls"].get<bool>();
   }
+  s.serve = readServeSettings(doc, file);
   if (!std::filesystem::is_directory(s.webRoot)) {
     throw SettingsError{"the web root " + s.webRoot.string() + " named in " + file.string() +
                         " is not a folder"};

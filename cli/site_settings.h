@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/serve_settings.h"
+
 namespace vaxor::cli {
 
 struct SiteSettings {
@@ -22,6 +24,7 @@ struct SiteSettings {
   std::u16string labelFolder = u"/Templets/Model/";
   std::u16string functionFrameFolder;  // empty: no function frames
   bool publishPolls = true;
+  ServeSettings serve;
 };
 
 inline constexpr const char* kSettingsFile = "site.json";
