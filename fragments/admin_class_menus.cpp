@@ -4,6 +4,7 @@
 #include "frame/frame.h"
 #include "frame/script_strings.h"
 #include "host/db/recordset.h"
+#include "host/db/sql_safety.h"
 #include "host/runtime.h"
 
 namespace vaxor::fragments {
@@ -47,10 +48,10 @@ void AdminClassMenus::Zolt_Admin_ShowRootClass() {
 
 void AdminClassMenus::Zolt_ShowChild(const Variant& classid) {
   frame_.guard(u"zolcode.zolt_showchild", [&] {
-    const int64_t parent = requestId(classid);
+    // A missing id is refused too: it names no class whose subclasses could be listed.
     db::Recordset rs;
     rs.open(u"select Classid,ClassName,Child From ArticleClass where ParentID=" +
-                rt::CStr(Variant::number(parent)),
+                db::sqlIntegerText(classid),
             frame_.site(), db::kCursorKeyset, db::kLockReadOnly);
     Response& response = frame_.response();
     const std::u16string page = rt::text(frame_.currentFileName);

@@ -28,7 +28,9 @@ void expectCases(const std::vector<Case>& cases) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::string what = cases[i].call.method + cases[i].call.args.dump();
     EXPECT_EQ(page.calls[i].value, cases[i].value) << what;
-    if (!cases[i].args.is_null()) EXPECT_EQ(page.calls[i].args, cases[i].args) << what;
+    if (!cases[i].args.is_null()) {
+      EXPECT_EQ(page.calls[i].args, cases[i].args) << what;
+    }
     EXPECT_EQ(page.calls[i].written, "") << what;
   }
   EXPECT_TRUE(page.events.empty()) << page.events.dump();

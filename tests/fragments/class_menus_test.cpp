@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/parts.h"
+#include "host/runtime.h"
 #include "tests/fragments/menu_tree.h"
 #include "tests/support/component_page.h"
 
@@ -183,14 +184,15 @@ TEST(ClassMenus, AnEmptyTreeInvitesToAddAClass) {
 TEST(ClassMenus, AClassIdThatIsNotANumberIsReportedBeforeAnyQuery) {
   test::SiteFixture site({.connect = false});
   test::addMenuTree(site);
-  const test::ComponentPage page = test::callComponent(
-      site.folder(),
-      {{"Zolt_ShowChild", {"1 or 1=1"}}, {"Zolt_ShowChild", {"0) union select 1,2,3 --"}}});
+  const test::ComponentPage page =
+      test::callComponent(site.folder(), {{"Zolt_ShowChild", {"1 or 1=1"}},
+                                          {"Zolt_ShowChild", {"0) union select 1,2,3 --"}},
+                                          {"Zolt_ShowChild", json::array()}});
   for (const auto& call : page.calls) {
     EXPECT_TRUE(call.written.starts_with(" Error Type mismatch")) << call.written;
     EXPECT_TRUE(call.written.ends_with(" Routine : zolcode.zolt_showchild")) << call.written;
   }
-  EXPECT_EQ(page.events.size(), 2u);
+  EXPECT_EQ(page.events.size(), 3u);
 }
 
 // What the collector's current work and the administration bar leave in the component.

@@ -30,7 +30,9 @@ ComponentPage callComponent(const std::filesystem::path& siteFolder,
   steps.push_back(write(marker(calls.size())));
   steps.push_back({{"call", "z.sysend"}});
   const json page = {{"webroot", "www"},
-                     {"session", {{"connstr", "Driver=SQLite;Database=site.db"}}},
+                     {"session",
+                      {{"connstr", "Driver=SQLite;Database=site.db"},
+                       {"cinfoconnstr", "Driver=SQLite;Database=collector.db"}}},
                      {"calls", steps}};
   const json out = callPage(page, siteFolder);
 

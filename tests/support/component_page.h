@@ -27,8 +27,8 @@ struct ComponentPage {
   nlohmann::json events;           // the page's event-log entries
 };
 
-// Runs the calls in `siteFolder`, whose "site.db" is the site database and "www" the web root
-// (a SiteFixture's folder).
+// Runs the calls in `siteFolder`, whose "site.db" and "collector.db" are the two databases and
+// "www" the web root (a SiteFixture's folder).
 ComponentPage callComponent(const std::filesystem::path& siteFolder,
                             const std::vector<ComponentCall>& calls);
 
