@@ -301,7 +301,7 @@ def placeholder_gif(path, w, h, label):
     c.gif(path)
 
 
-TREE_LINE = (150, 160, 175)
+TREE_LINE = (110, 120, 140)
 
 
 def tree_line(path, down, right):
