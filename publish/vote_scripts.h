@@ -26,8 +26,4 @@ class VoteScripts {
   output::PageWriter& writer_;
 };
 
-// `text` as it may stand between the apostrophes of a script string: backslashes, apostrophes and
-// line ends escaped, everything else (well-formed text in particular) unchanged.
-std::u16string scriptStringText(std::u16string_view text);
-
 }  // namespace vaxor::publish
