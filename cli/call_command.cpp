@@ -21,23 +21,23 @@ struct UnusablePage {
   std::string why;
 };
 
-json readDescription(const std::string& path) {
-  std::string text;
+std::string readDescription(const std::string& path) {
+  std::ostringstream buf;
   if (path == "-") {
-    std::ostringstream buf;
     buf << std::cin.rdbuf();
-    text = buf.str();
   } else {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw UnusablePage{"cannot read the page file " + path};
-    std::ostringstream buf;
     buf << in.rdbuf();
-    text = buf.str();
   }
+  return buf.str();
+}
+
+json parseDescription(std::string_view text, const std::string& name) {
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
-    throw UnusablePage{"the page file " + path + " is not valid JSON: " + e.what()};
+    throw UnusablePage{"the page file " + name + " is not valid JSON: " + e.what()};
   }
 }
 
@@ -186,15 +186,30 @@ json valuesJson(const KeyedValues& values) {
 }  // namespace
 
 int runCallCommand(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::string text;
   try {
-    json description = readDescription(path);
+    text = readDescription(path);
+  } catch (const UnusablePage& e) {
+    err << "vaxor call: " << e.why << '\n';
+    return 2;
+  }
+  std::filesystem::path pageFolder =
+      path == "-" ? std::filesystem::current_path()
+                  : std::filesystem::absolute(std::filesystem::path(path)).parent_path();
+  ObjectFactory factory;
+  app::registerAllObjects(factory);
+  return runPageDescription(text, path, pageFolder, factory, out, err);
+}
+
+int runPageDescription(std::string_view text, const std::string& name,
+                       const std::filesystem::path& pageFolder, const ObjectFactory& factory,
+                       std::ostream& out, std::ostream& err) {
+  try {
+    json description = parseDescription(text, name);
     if (!description.is_object()) throw UnusablePage{"the page description must be a JSON object"};
     if (!description.contains("calls") || !description["calls"].is_array()) {
       throw UnusablePage{"the page description has no \"calls\" array"};
     }
-    std::filesystem::path pageFolder =
-        path == "-" ? std::filesystem::current_path()
-                    : std::filesystem::absolute(std::filesystem::path(path)).parent_path();
     LocalPageSettings settings;
     settings.siteFolder = pageFolder;
     settings.webRoot = pageFolder;
@@ -207,8 +222,6 @@ int runCallCommand(const std::string& path, std::ostream& out, std::ostream& err
       settings.now = *now;
     }
 
-    ObjectFactory factory;
-    app::registerAllObjects(factory);
     LocalPage page(factory, settings);
     PageObjects objects(page);
     ObjectLookup lookup = [&](const std::u16string& name) { return objects.find(name); };

@@ -1,8 +1,14 @@
 #pragma once
 // `vaxor call PAGE.json`: runs one page description and prints a JSON account of it.
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <string_view>
+
+namespace vaxor {
+class ObjectFactory;
+}  // namespace vaxor
 
 namespace vaxor::cli {
 
@@ -10,5 +16,10 @@ namespace vaxor::cli {
 // Returns the process exit status: 0 when the page ran, 2 when the description is unusable (the
 // reason goes to `err` on one line).
 int runCallCommand(const std::string& path, std::ostream& out, std::ostream& err);
+// The same for a description already read: `name` names it in messages, relative paths start in
+// `pageFolder`, and the page creates its objects from `factory`.
+int runPageDescription(std::string_view text, const std::string& name,
+                       const std::filesystem::path& pageFolder, const ObjectFactory& factory,
+                       std::ostream& out, std::ostream& err);
 
 }  // namespace vaxor::cli

@@ -167,7 +167,7 @@ void Frame::dbconnend() {
 }
 
 ScriptError Frame::asScriptError(const std::exception& e) {
-  return ScriptError(err::HostFailure, fromUtf8(e.what()), std::source_location());
+  return ScriptError(err::HostFailure, fromUtf8(e.what()), SourceLocation());
 }
 
 void Frame::report(const ScriptError& e, std::u16string_view label) {

@@ -34,10 +34,10 @@ std::u16string standardDescription(int32_t number) {
   }
 }
 
-ScriptError::ScriptError(int32_t number, std::source_location where)
+ScriptError::ScriptError(int32_t number, SourceLocation where)
     : ScriptError(number, standardDescription(number), where) {}
 
-ScriptError::ScriptError(int32_t number, std::u16string description, std::source_location where)
+ScriptError::ScriptError(int32_t number, std::u16string description, SourceLocation where)
     : std::runtime_error(toUtf8(description)),
       number_(number),
       description_(std::move(description)),

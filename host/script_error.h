@@ -9,6 +9,25 @@
 
 namespace vaxor {
 
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+// clang 14 (the fuzzing build) has no std::source_location with the standard library of gcc, but
+// it has the builtin that std::source_location rests on.
+class SourceLocation {
+ public:
+  static constexpr SourceLocation current(uint_least32_t line = __builtin_LINE()) noexcept {
+    SourceLocation where;
+    where.line_ = line;
+    return where;
+  }
+  constexpr uint_least32_t line() const noexcept { return line_; }
+
+ private:
+  uint_least32_t line_ = 0;
+};
+#endif
+
 // Error numbers of the runtime and of the platform objects that the system relies on.
 namespace err {
 inline constexpr int32_t InvalidCall = 5;          // Invalid procedure call or argument
@@ -45,9 +64,9 @@ class ScriptError : public std::runtime_error {
  public:
   // A standard error with the runtime's own description.
   explicit ScriptError(int32_t number,
-                       std::source_location where = std::source_location::current());
+                       SourceLocation where = SourceLocation::current());
   ScriptError(int32_t number, std::u16string description,
-              std::source_location where = std::source_location::current());
+              SourceLocation where = SourceLocation::current());
 
   int32_t number() const { return number_; }
   const std::u16string& description() const { return description_; }

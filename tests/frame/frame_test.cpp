@@ -48,7 +48,7 @@ TEST(Frame, FailuresAreReportedOnceInTheEventLogAndTheResponse) {
 TEST(Frame, ReportFormatsMatchTheConvention) {
   SiteFixture site;
   frame::Frame& frame = site.component().frame();
-  frame.report(ScriptError(-2147217900, u"boom", std::source_location()), u"zolcode.zolt_x");
+  frame.report(ScriptError(-2147217900, u"boom", SourceLocation()), u"zolcode.zolt_x");
   EXPECT_EQ(site.takeResponse(), u" Error boom LINE0 Routine : zolcode.zolt_x");
   EXPECT_EQ(site.page().events().back().text,
             u"vaxor-2147217900 boom LINE #0 Routine : zolcode.zolt_x");
