@@ -1,0 +1,209 @@
+#include "segment/segmenter.h"
+
+#include "collector/html_filters.h"
+#include "collector/html_scan.h"
+#include "host/runtime.h"
+#include "segment/char_classes.h"
+
+namespace vaxor::segment {
+namespace {
+
+// Runs longer than this are cut in parts of this length before matching; words across a cut
+// are cut with it.
+constexpr std::size_t kPartLength = 250;
+constexpr std::size_t kLongestWord = 7;
+
+bool isStopCharacter(char16_t c) {
+  return kStopCharacters.find(c) != std::u16string_view::npos;
+}
+
+// Runs holding an ASCII letter or digit (compared as the pattern [a-zA-Z0-9] with case ignored
+// compares) are left whole: they are names, numbers and addresses, not Chinese text.
+bool hasLetterOrDigit(std::u16string_view text) {
+  for (char16_t c : text) {
+    if ((c >= u'0' && c <= u'9') || html_scan::isLetterIgnoringCase(c)) return true;
+  }
+  return false;
+}
+
+std::optional<KeyCode> keyOfPair(Reading first, Reading second) {
+  if (!first.known || !second.known) return std::nullopt;
+  std::u16string key;
+  if (first.initial) key += *first.initial;
+  if (second.initial) key += *second.initial;
+  return keyCodeOf(key);
+}
+
+void appendPiece(const Dictionaries& dictionaries, std::u16string& out, std::u16string_view piece,
+                 std::size_t minLength) {
+  out += u' ';
+  if (2 * piece.size() > minLength && !hasLetterOrDigit(piece)) {
+    out += splitRun(dictionaries, piece, minLength);
+  } else {
+    out += piece;
+  }
+}
+
+// A stop character at the end of a segment goes, the space after it stays, and runs of spaces
+// become one. A segment that is a dictionary word keeps its last character: 现在 (now) and 目的
+// (aim) are words, not 现 and 目 followed by a particle.
+std::u16string dropStopCharacters(const Dictionaries& dictionaries, std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t segmentStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u' ') {
+      if (out.empty() || out.back() != u' ') out += c;
+      segmentStart = i + 1;
+      continue;
+    }
+    if (isStopCharacter(c) && i + 1 < text.size() && text[i + 1] == u' ') {
+      const std::u16string_view segment = text.substr(segmentStart, i + 1 - segmentStart);
+      if (!dictionaries.isDictionaryWord(segment)) continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::u16string> normalizeRuns(std::u16string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::u16string out;
+  out.reserve(text.size() + text.size() / 4);
+  const auto endsWithSpace = [&] { return !out.empty() && out.back() == u' '; };
+  const auto separate = [&] {
+    if (!out.empty() && out.back() != u' ') out += u' ';
+  };
+  for (char16_t c : text) {
+    const uint16_t code = codePageCode(c);
+    if (code < 129) {
+      if (isWordByte(code)) {
+        if (!out.empty() && isDoubleByte(out.back())) out += u' ';
+        out += c;
+      } else {
+        separate();
+      }
+      continue;
+    }
+    if (!out.empty() && !isDoubleByte(out.back()) && !endsWithSpace()) out += u' ';
+    switch (classOf(c)) {
+      case CharClass::Symbol:
+        if (c == u'《') {
+          out += u" 《";
+        } else if (c == u'》') {
+          out += u"》 ";
+        } else {
+          separate();
+        }
+        break;
+      case CharClass::Chinese:
+        out += c;
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+std::u16string splitRun(const Dictionaries& dictionaries, std::u16string_view text,
+                        std::size_t minLength, std::u16string* stoppedAt) {
+  std::u16string out;
+  const auto stop = [&](std::u16string_view rest) {
+    if (stoppedAt) *stoppedAt = rest;
+  };
+  if (2 * text.size() < minLength) {
+    stop(text);
+    return std::u16string(text);
+  }
+  // Each step takes a word or a character off the front of `text` and goes on with the rest
+  // while the rest is long enough, or appends the rest as it stands.
+  for (;;) {
+    const Reading first = dictionaries.reading(text[0]);
+    const Reading second = text.size() > 1 ? dictionaries.reading(text[1]) : Reading{};
+    const std::optional<KeyCode> key = keyOfPair(first, second);
+    const std::optional<std::size_t> word =
+        key ? dictionaries.longestWord(*key, text, kLongestWord, minLength) : std::optional<std::size_t>(0);
+    if (key && !word) {
+      // No word starts under this key: the character stands alone.
+      out += u' ';
+      out += text[0];
+      const std::u16string_view rest = text.substr(1);
+      out += u' ';
+      if (rest.size() >= minLength) {
+        text = rest;
+        continue;
+      }
+      out += rest;
+      stop(rest);
+      return out;
+    }
+    if (*word > 0) {
+      out += u' ';
+      out += text.substr(0, *word);
+      const std::u16string_view rest = text.substr(*word);
+      out += u' ';
+      if (rest.size() > minLength) {
+        text = rest;
+        continue;
+      }
+      out += rest;
+      stop(rest);
+      return out;
+    }
+    // No word starts here: the character stays joined to what follows. A character without a
+    // reading (so without a key) is passed over the same way, and cutting goes on after it.
+    out += text[0];
+    const std::u16string_view rest = text.substr(1);
+    if (rest.size() >= minLength) {
+      text = rest;
+      continue;
+    }
+    out += rest;
+    stop(rest);
+    return out;
+  }
+}
+
+std::u16string segmentText(const Dictionaries& dictionaries, std::u16string& text,
+                           std::size_t minLength) {
+  text = rt::Trim(text);
+  if (2 * text.size() <= minLength) return text;
+  text = applyHtmlFilter(text, HtmlFilter::All, {.escapeRemainingLessThan = true});
+  text = rt::Trim(text);
+  const std::optional<std::u16string> runs = normalizeRuns(text);
+  if (!runs) return u"";
+  std::u16string out;
+  out.reserve(runs->size() * 3 / 2);
+  for (const std::u16string& piece : rt::Split(*runs, u" ")) {
+    const std::u16string trimmed = rt::Trim(piece);
+    if (trimmed.size() <= kPartLength) {
+      appendPiece(dictionaries, out, trimmed, minLength);
+      continue;
+    }
+    for (std::size_t at = 0; at < trimmed.size(); at += kPartLength) {
+      appendPiece(dictionaries, out, std::u16string_view(trimmed).substr(at, kPartLength),
+                  minLength);
+    }
+  }
+  return dropStopCharacters(dictionaries, out);
+}
+
+std::u16string findNewWords(const Dictionaries& dictionaries, std::u16string_view segmented) {
+  std::u16string out;
+  for (const std::u16string& piece : rt::Split(segmented, u" ")) {
+    const std::u16string word = rt::Trim(piece);
+    if (word.size() <= 1 || rt::parseNumber(word)) continue;
+    if (!dictionaries.reading(word[1]).known) continue;
+    if (!dictionaries.contains(*keyCodeOf(dictionaries.keyOf(word)), word)) {
+      out += u' ';
+      out += word;
+    }
+  }
+  return out;
+}
+
+}  // namespace vaxor::segment
