@@ -10,6 +10,12 @@ void Dictionaries::add(std::shared_ptr<const Lexicon> lexicon) {
   }
 }
 
+std::size_t Dictionaries::wordRows() const {
+  std::size_t rows = 0;
+  for (const auto& lexicon : lexicons_) rows += lexicon->wordRows();
+  return rows;
+}
+
 Reading Dictionaries::reading(char16_t c) const {
   for (const auto& lexicon : lexicons_) {
     if (Reading r = lexicon->reading(c); r.known) return r;

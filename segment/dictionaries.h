@@ -16,7 +16,8 @@ namespace vaxor::segment {
 class Dictionaries {
  public:
   void add(std::shared_ptr<const Lexicon> lexicon);
-  void clear() { lexicons_.clear(); }
+  // The rows of the word tables loaded.
+  std::size_t wordRows() const;
 
   Reading reading(char16_t c) const;
   // The key of a word: the initials of the readings of its first two characters, each where the
