@@ -34,6 +34,13 @@ std::optional<KeyCode> keyOfPair(Reading first, Reading second) {
   return keyCodeOf(key);
 }
 
+// Whether the first or second character lacks a reading because it is a Chinese character
+// that the readings table does not list (not a book-title bracket).
+bool unreadableChinese(std::u16string_view text, Reading first) {
+  const char16_t missing = !first.known || text.size() < 2 ? text[0] : text[1];
+  return classOf(missing) == CharClass::Chinese;
+}
+
 void appendPiece(const Dictionaries& dictionaries, std::u16string& out, std::u16string_view piece,
                  std::size_t minLength) {
   out += u' ';
@@ -125,8 +132,15 @@ std::u16string splitRun(const Dictionaries& dictionaries, std::u16string_view te
     const Reading first = dictionaries.reading(text[0]);
     const Reading second = text.size() > 1 ? dictionaries.reading(text[1]) : Reading{};
     const std::optional<KeyCode> key = keyOfPair(first, second);
+    if (!key && !unreadableChinese(text, first)) {
+      // A book title: its bracket has no reading and keeps the title whole.
+      out += text;
+      stop(text);
+      return out;
+    }
     const std::optional<std::size_t> word =
-        key ? dictionaries.longestWord(*key, text, kLongestWord, minLength) : std::optional<std::size_t>(0);
+        key ? dictionaries.longestWord(*key, text, kLongestWord, minLength)
+            : std::optional<std::size_t>(0);
     if (key && !word) {
       // No word starts under this key: the character stands alone.
       out += u' ';
@@ -154,8 +168,9 @@ std::u16string splitRun(const Dictionaries& dictionaries, std::u16string_view te
       stop(rest);
       return out;
     }
-    // No word starts here: the character stays joined to what follows. A character without a
-    // reading (so without a key) is passed over the same way, and cutting goes on after it.
+    // No word starts here: the character stays joined to what follows. A Chinese character
+    // without a reading (so without a key) is passed over the same way, and cutting goes on
+    // after it instead of leaving the rest of the run uncut.
     out += text[0];
     const std::u16string_view rest = text.substr(1);
     if (rest.size() >= minLength) {
