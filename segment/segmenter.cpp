@@ -35,10 +35,10 @@ std::optional<KeyCode> keyOfPair(Reading first, Reading second) {
 }
 
 // Whether the first or second character lacks a reading because it is a Chinese character
-// that the readings table does not list (not a book-title bracket).
+// that the readings table does not list (not a book-title bracket, not the end of the text).
 bool unreadableChinese(std::u16string_view text, Reading first) {
-  const char16_t missing = !first.known || text.size() < 2 ? text[0] : text[1];
-  return classOf(missing) == CharClass::Chinese;
+  if (text.size() < 2) return false;
+  return classOf(first.known ? text[1] : text[0]) == CharClass::Chinese;
 }
 
 void appendPiece(const Dictionaries& dictionaries, std::u16string& out, std::u16string_view piece,
@@ -119,67 +119,46 @@ std::optional<std::u16string> normalizeRuns(std::u16string_view text) {
 std::u16string splitRun(const Dictionaries& dictionaries, std::u16string_view text,
                         std::size_t minLength, std::u16string* stoppedAt) {
   std::u16string out;
+  // Ends cutting with `rest` appended as it stands.
   const auto stop = [&](std::u16string_view rest) {
+    out += rest;
     if (stoppedAt) *stoppedAt = rest;
+    return std::move(out);
   };
-  if (2 * text.size() < minLength) {
-    stop(text);
-    return std::u16string(text);
-  }
+  if (2 * text.size() < minLength) return stop(text);
   // Each step takes a word or a character off the front of `text` and goes on with the rest
-  // while the rest is long enough, or appends the rest as it stands.
+  // while the rest has at least `least` characters, or appends the rest as it stands.
   for (;;) {
     const Reading first = dictionaries.reading(text[0]);
     const Reading second = text.size() > 1 ? dictionaries.reading(text[1]) : Reading{};
     const std::optional<KeyCode> key = keyOfPair(first, second);
-    if (!key && !unreadableChinese(text, first)) {
-      // A book title: its bracket has no reading and keeps the title whole.
-      out += text;
-      stop(text);
-      return out;
-    }
+    // A book title: its bracket has no reading and keeps the title whole.
+    if (!key && !unreadableChinese(text, first)) return stop(text);
     const std::optional<std::size_t> word =
         key ? dictionaries.longestWord(*key, text, kLongestWord, minLength)
             : std::optional<std::size_t>(0);
+    std::size_t taken = 1;
+    std::size_t least = minLength;
     if (key && !word) {
       // No word starts under this key: the character stands alone.
       out += u' ';
       out += text[0];
-      const std::u16string_view rest = text.substr(1);
       out += u' ';
-      if (rest.size() >= minLength) {
-        text = rest;
-        continue;
-      }
-      out += rest;
-      stop(rest);
-      return out;
-    }
-    if (*word > 0) {
+    } else if (*word > 0) {
       out += u' ';
       out += text.substr(0, *word);
-      const std::u16string_view rest = text.substr(*word);
       out += u' ';
-      if (rest.size() > minLength) {
-        text = rest;
-        continue;
-      }
-      out += rest;
-      stop(rest);
-      return out;
+      taken = *word;
+      least = minLength + 1;
+    } else {
+      // No word starts here: the character stays joined to what follows. A Chinese character
+      // without a reading (so without a key) is passed over the same way, and cutting goes on
+      // after it instead of leaving the rest of the run uncut.
+      out += text[0];
     }
-    // No word starts here: the character stays joined to what follows. A Chinese character
-    // without a reading (so without a key) is passed over the same way, and cutting goes on
-    // after it instead of leaving the rest of the run uncut.
-    out += text[0];
-    const std::u16string_view rest = text.substr(1);
-    if (rest.size() >= minLength) {
-      text = rest;
-      continue;
-    }
-    out += rest;
-    stop(rest);
-    return out;
+    const std::u16string_view rest = text.substr(taken);
+    if (rest.size() < least) return stop(rest);
+    text = rest;
   }
 }
 

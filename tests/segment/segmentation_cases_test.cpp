@@ -9,11 +9,23 @@
 namespace vaxor::test {
 namespace {
 
-using SplitWordCases = SplitWordFixture;
-
 struct Case {
   std::u16string_view input;
   std::u16string_view expected;
+};
+
+class SplitWordCases : public SplitWordFixture {
+ protected:
+  // Calls `method` with each input (and `more` arguments after it) and compares the results.
+  template <std::size_t N>
+  void expectCases(std::u16string_view method, const Case (&cases)[N],
+                   std::vector<Variant> more = {}) {
+    for (const Case& c : cases) {
+      std::vector<Variant> args{Variant(c.input)};
+      args.insert(args.end(), more.begin(), more.end());
+      EXPECT_EQ(u8(call(method, args)), u8(c.expected)) << u8(method) << " " << u8(c.input);
+    }
+  }
 };
 
 TEST_F(SplitWordCases, SplitEngineTakesTheLongestWordUnderTheKeyOfTheFirstTwoCharacters) {
@@ -31,10 +43,7 @@ TEST_F(SplitWordCases, SplitEngineTakesTheLongestWordUnderTheKeyOfTheFirstTwoCha
       {u"中甲国中国人", u"中甲 国  中国人 "},
       {u"《红楼梦》", u"《红楼梦》"},   // a book title stays whole: 《 has no reading
   };
-  for (const Case& c : cases) {
-    std::vector<Variant> args{Variant(c.input), Variant(0)};
-    EXPECT_EQ(u8(call(u"SplitEngine", args)), u8(c.expected)) << u8(c.input);
-  }
+  expectCases(u"SplitEngine", cases, {Variant(0)});
 }
 
 TEST_F(SplitWordCases, SplitEngineLeavesTheUncutRestInTheCallersVariable) {
@@ -60,10 +69,7 @@ TEST_F(SplitWordCases, SplitMMCleansNormalisesCutsAndDropsStopCharacters) {
       {u"中", u"中"},                    // two bytes: not above the shortest length
       {u"<<", u" &lt &lt "},  // a stray "<" is escaped before the runs are made
   };
-  for (const Case& c : cases) {
-    std::vector<Variant> args{Variant(c.input), Variant(0)};
-    EXPECT_EQ(u8(call(u"SplitMM", args)), u8(c.expected)) << u8(c.input);
-  }
+  expectCases(u"SplitMM", cases, {Variant(0)});
 }
 
 TEST_F(SplitWordCases, SplitMMLeavesTheCleanedTextInTheCallersVariable) {
@@ -97,10 +103,7 @@ TEST_F(SplitWordCases, TrimSymbolSortsCharactersByTheirCodePageClass) {
       {u"中a", u"中 a"},
       {u"a, ,b", u"a b"},
   };
-  for (const Case& c : cases) {
-    std::vector<Variant> args{Variant(c.input)};
-    EXPECT_EQ(u8(call(u"TrimSymbol", args)), u8(c.expected)) << u8(c.input);
-  }
+  expectCases(u"TrimSymbol", cases);
   std::vector<Variant> blank{Variant(u"   ")};
   EXPECT_TRUE(call(u"TrimSymbol", blank).isEmpty());
   std::vector<Variant> padded{Variant(u" 中文 ")};
@@ -113,9 +116,7 @@ TEST_F(SplitWordCases, GetPhoneticizeTakesTheInitialsOfTheCharactersThatHaveRead
       {u"中国人", u"zg"}, {u"中", u"z"}, {u"甲中", u"z"}, {u"中甲", u"z"},
       {u"甲乙", u""},     {u"", u""},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(u8(call(u"GetPhoneticize", {Variant(c.input)})), u8(c.expected)) << u8(c.input);
-  }
+  expectCases(u"GetPhoneticize", cases);
 }
 
 TEST_F(SplitWordCases, FindNewWordReportsWordsTheirKeyLacks) {
