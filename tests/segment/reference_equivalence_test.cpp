@@ -90,9 +90,11 @@ class ReferenceEquivalence : public ::testing::Test {
     for (std::size_t i = 0; i < words_.size(); ++i) {
       if (i % 40 == 0 || used.contains(*words_[i].second)) words.push_back(words_[i]);
     }
-    const std::u16string odd[][2] = {{u"zg", u"中|||国"}, {u"zg", u"|中华"}, {u"zg", u"中国"},
-                                     {u"zg", u"a||b|||中央|"}, {u"zgr", u"中国人"},
-                                     {u"rm", u"人民||||||||"}, {u"x", u"乙醇"}};
+    // 华中人民 is a word only through the bar before it; 民中 and 人国 never are (two bars).
+    const std::u16string odd[][2] = {{u"zg", u"中|||国"}, {u"hz", u"|华中人民"}, {u"zg", u"中国"},
+                                     {u"mz", u"民中||国人"}, {u"rg", u"民||人国"}, {u"zgr", u"中国人"},
+                                     {u"rm", u"人民||||||||"}, {u"x", u"乙醇"},
+                                     {u"zg", u"a||b|||中国话剧|"}};
     for (const auto& row : odd) words.emplace_back(row[0], row[1]);
     words.emplace_back(u"zg", std::nullopt);
     std::vector<Row> readings;
@@ -116,6 +118,18 @@ class ReferenceEquivalence : public ::testing::Test {
     }
     fixture_.site_.sql("BEGIN;" + sql + "COMMIT;");
     fixture_.call(u"Init", {Variant(ObjectPtr(fixture_.connection()))});
+  }
+
+  // Lookups of text as callers give it, bars and all.
+  void expectSameLookups(const std::u16string& text) {
+    ASSERT_EQ(u8(fixture_.call(u"FindNewWord", {Variant(text), Variant(0)})),
+              u8(reference::FindNewWord(reference_, text)))
+        << u8(text);
+    std::vector<Variant> index{Variant(text), Variant(0), Variant(), Variant(), Variant(-2),
+                               Variant(0)};
+    ASSERT_EQ(u8(fixture_.call(u"GetIndexText", index)),
+              u8(reference::GetIndexText(reference_, text, -2)))
+        << u8(text);
   }
 
   void expectSame(const std::u16string& text) {
@@ -158,9 +172,9 @@ TEST_F(ReferenceEquivalence, GeneratedTextOfMixedScripts) {
   // Pieces of every class the segmenter tells apart, stop characters, characters without a
   // reading, bars, markup and entities.
   const std::u16string_view pieces[] = {
-      u"中国", u"人民", u"中华", u"中央", u"乙醇", u"甲", u"乙", u"在", u"的", u"了", u"和", u"现在",
+      u"中国", u"人民", u"华中人民", u"民中国人", u"人国", u"中国话剧", u"a||b|||中国话剧|", u"乙醇", u"甲", u"乙", u"在", u"的", u"了", u"和", u"现在",
       u"a", u"Z9", u"x@y.com", u"%#:/\\&", u" ", u"  ", u",", u"-", u"_", u"\n", u"\t", u"《",
-      u"》", u"ＡＢ１", u"，。", u"丂丄", u"\u2E81", u"한", u"|", u"|||", u"<b>", u"</p>", u"<",
+      u"》", u"ＡＢ１", u"，。", u"丂丄", u"\uF92C", u"한", u"|", u"|||", u"<b>", u"</p>", u"<",
       u"&nbsp;", u"<!-- x -->", u"ſ", u"€"};
   std::mt19937 random(2008);
   for (int i = 0; i < 3000; ++i) {
@@ -176,6 +190,7 @@ TEST_F(ReferenceEquivalence, GeneratedTextOfMixedScripts) {
       }
     }
     expectSame(text);
+    expectSameLookups(text);
   }
   // A run longer than one part.
   std::u16string long_run;

@@ -31,7 +31,7 @@ class SplitWordCases : public SplitWordFixture {
 TEST_F(SplitWordCases, SplitEngineTakesTheLongestWordUnderTheKeyOfTheFirstTwoCharacters) {
   const Case cases[] = {
       {u"中国人民", u" 中国人 民"},       // longest word, one-character rest as it stands
-      {u"中国人民中国", u" 中国人  民 中国 "},  // crossing ambiguity left as matching leaves it
+      {u"中国人民中国", u" 中国人  民  中国 "},  // crossing ambiguity left as matching leaves it
       {u"中文", u"中文"},                 // key zw known, no word: joined, no space
       {u"电脑", u" 电 脑"},               // key dn unknown: one by one
       {u"甲乙", u"甲乙"},                 // no reading: as it stands
@@ -97,7 +97,7 @@ TEST_F(SplitWordCases, TrimSymbolSortsCharactersByTheirCodePageClass) {
       {u"《红楼梦》读后", u" 《红楼梦》 读后"},
       {u"中\u4E02文", u"中 文"},          // GBK-only character: a symbol
       {u"中ＡＢ１文", u"中 文"},          // full-width letters and digits: symbols
-      {u"中\u2E81文", u"中文"},           // code 0xFE50, beyond the Chinese rows: dropped
+      {u"中\uF92C文", u"中文"},           // code 0xFD9C, beyond the Chinese rows: dropped
       {u"中한文", u"中 文"},              // not in the code page: reads as "?"
       {u"a_b@c.d/e", u"a b@c.d/e"},
       {u"中a", u"中 a"},

@@ -69,7 +69,7 @@ TEST_F(NewSite, HasAReadingForEveryGB2312HanziAndKeysAsTheSegmenterMakesThem) {
   EXPECT_GT(words.size(), 250000u);
   std::map<std::u16string, std::u16string> keys(words.begin(), words.end());
   EXPECT_EQ(keys[u"中国"], u"zg");
-  EXPECT_EQ(keys[u"大剧院"], u"dj");
+  EXPECT_EQ(keys[u"国家大剧院"], u"gj");
   for (const auto& [word, key] : words) {
     ASSERT_GE(word.size(), 2u);
     ASSERT_LE(word.size(), 7u);
