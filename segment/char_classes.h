@@ -3,6 +3,7 @@
 // unsigned 16-bit number, the way the dictionaries' authors saw their text. Characters the code
 // page cannot hold read as "?", a single-byte separator.
 
+#include <array>
 #include <cstdint>
 
 namespace vaxor::segment {
@@ -14,14 +15,23 @@ enum class CharClass : uint8_t {
   Dropped,     // 0xF8FF and above
 };
 
+// The class of every UTF-16 unit, and whether a single-byte one is a word character (ASCII
+// letters and digits and @ . % # : / \ &), worked out once from the code page.
+struct CharKind {
+  CharClass charClass;
+  bool wordByte;
+};
+const std::array<CharKind, 65536>& charKinds();
+
+inline CharKind kindOf(char16_t c) {
+  static const std::array<CharKind, 65536>& kinds = charKinds();
+  return kinds[c];
+}
+inline CharClass classOf(char16_t c) {
+  return kindOf(c).charClass;
+}
+
 // The character's code page 936 code as an unsigned number; 63 ("?") when it has none.
 uint16_t codePageCode(char16_t c);
-CharClass classOf(char16_t c);
-// Whether a single-byte code is a word character: ASCII letters and digits and @ . % # : / \ &.
-bool isWordByte(uint16_t code);
-// Whether a character stored in two bytes by the code page: a symbol, Chinese or dropped one.
-inline bool isDoubleByte(char16_t c) {
-  return codePageCode(c) >= 129;
-}
 
 }  // namespace vaxor::segment

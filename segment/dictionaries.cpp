@@ -45,9 +45,11 @@ bool Dictionaries::contains(KeyCode key, std::u16string_view word) const {
 }
 
 std::optional<std::size_t> Dictionaries::longestWord(KeyCode key, std::u16string_view text,
-                                                     std::size_t longest,
-                                                     std::size_t shortest) const {
-  if (lexicons_.size() == 1) return lexicons_[0]->longestWord(key, text, longest, shortest);
+                                                     std::size_t longest, std::size_t shortest,
+                                                     bool barFree) const {
+  if (lexicons_.size() == 1) {
+    return lexicons_[0]->longestWord(key, text, longest, shortest, barFree);
+  }
   if (std::none_of(lexicons_.begin(), lexicons_.end(),
                    [&](const auto& lexicon) { return lexicon->keyText(key) != nullptr; })) {
     return std::nullopt;

@@ -26,7 +26,8 @@ class Dictionaries {
   bool contains(KeyCode key, std::u16string_view word) const;
   // As Lexicon::longestWord over all lexicons.
   std::optional<std::size_t> longestWord(KeyCode key, std::u16string_view text,
-                                         std::size_t longest, std::size_t shortest) const;
+                                         std::size_t longest, std::size_t shortest,
+                                         bool barFree = false) const;
   // A word of two or more characters whose second character has a reading and which is filed
   // under its own key.
   bool isDictionaryWord(std::u16string_view word) const;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <tuple>
 
 namespace vaxor::segment {
 namespace {
@@ -39,79 +38,115 @@ std::optional<KeyCode> keyCodeOf(std::u16string_view key) {
 // units; a group lists its words longest first and sorted within a length, so a lookup is one
 // probe of an open-addressed table and a short binary search in memory that lies together.
 struct Lexicon::ShortWords {
+  // A word's place in its group as two numbers that compare as (longest first, then rest).
   struct Entry {
-    uint8_t length;
-    Rest rest;
-    auto order() const { return std::tuple(-int{length}, rest); }
+    uint64_t high = 0;  // 7 - length, then the first three units of the rest
+    uint32_t low = 0;   // the last two units of the rest
+    auto operator<=>(const Entry&) const = default;
   };
+  static Entry entryOf(std::u16string_view word) {
+    const Rest r = restOf(word);
+    return {uint64_t(kLongest - word.size()) << 48 | uint64_t{r[0]} << 32 | uint64_t{r[1]} << 16 |
+                r[2],
+            uint32_t{r[3]} << 16 | r[4]};
+  }
+  // Words are grouped by key and first two units, and those of three units or more also by
+  // their third: a two-unit word is the group itself, a longer one an entry of the group of its
+  // first three units, so the groups to read are short.
+  static constexpr uint32_t kPair = 0;
+  static uint32_t thirdOf(std::u16string_view word) {
+    return word.size() > 2 ? 0x10000u | word[2] : kPair;
+  }
   struct Group {
     uint64_t prefix = kFree;
+    uint32_t third = kPair;
     uint32_t begin = 0, end = 0;
     uint8_t lengths = 0;  // bit n: some word of n units
   };
   static constexpr uint64_t kFree = ~uint64_t{0};
 
-  std::vector<std::pair<uint64_t, Entry>> pending;
+  struct Pending {
+    uint64_t prefix;
+    uint32_t third;
+    Entry entry;
+    auto operator<=>(const Pending&) const = default;
+  };
+  std::vector<Pending> pending;
   std::vector<Entry> entries;
   std::vector<Group> table;
   uint64_t mask = 0;
 
-  static std::size_t slot(uint64_t prefix) {
-    return static_cast<std::size_t>((prefix * 0x9E3779B97F4A7C15ULL) >> 20);
+  static std::size_t slot(uint64_t prefix, uint32_t third) {
+    return static_cast<std::size_t>(((prefix ^ uint64_t{third} << 7) * 0x9E3779B97F4A7C15ULL) >>
+                                    20);
   }
 
   void add(uint32_t keyId, std::u16string_view word) {
-    pending.push_back(
-        {prefixOf(keyId, word[0], word[1]), Entry{static_cast<uint8_t>(word.size()), restOf(word)}});
+    pending.push_back({prefixOf(keyId, word[0], word[1]), thirdOf(word), entryOf(word)});
   }
 
   void finish() {
-    std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
-      return std::tuple(a.first, a.second.order()) < std::tuple(b.first, b.second.order());
-    });
-    pending.erase(std::unique(pending.begin(), pending.end(),
-                              [](const auto& a, const auto& b) {
-                                return a.first == b.first && a.second.order() == b.second.order();
-                              }),
-                  pending.end());
+    std::sort(pending.begin(), pending.end());
+    pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+    const auto sameGroup = [](const Pending& a, const Pending& b) {
+      return a.prefix == b.prefix && a.third == b.third;
+    };
     std::size_t groups = 0;
     for (std::size_t i = 0; i < pending.size(); ++i) {
-      if (i == 0 || pending[i].first != pending[i - 1].first) ++groups;
+      if (i == 0 || !sameGroup(pending[i], pending[i - 1])) ++groups;
     }
     table.assign(std::bit_ceil(std::max<std::size_t>(groups * 2, 16)), Group{});
     mask = table.size() - 1;
     entries.reserve(pending.size());
     for (std::size_t i = 0; i < pending.size();) {
-      Group group{pending[i].first, static_cast<uint32_t>(entries.size()), 0, 0};
-      for (; i < pending.size() && pending[i].first == group.prefix; ++i) {
-        entries.push_back(pending[i].second);
-        group.lengths |= static_cast<uint8_t>(1u << pending[i].second.length);
+      const Pending& first = pending[i];
+      Group group{first.prefix, first.third, static_cast<uint32_t>(entries.size()), 0, 0};
+      for (; i < pending.size() && sameGroup(pending[i], first); ++i) {
+        entries.push_back(pending[i].entry);
+        const auto length = kLongest - (pending[i].entry.high >> 48);
+        group.lengths |= static_cast<uint8_t>(1u << length);
       }
       group.end = static_cast<uint32_t>(entries.size());
-      std::size_t s = slot(group.prefix) & mask;
+      std::size_t s = slot(group.prefix, group.third) & mask;
       while (table[s].prefix != kFree) s = (s + 1) & mask;
       table[s] = group;
     }
     pending = {};
   }
 
-  const Group* group(uint64_t prefix) const {
+  const Group* group(uint64_t prefix, uint32_t third) const {
     if (table.empty()) return nullptr;
-    for (std::size_t s = slot(prefix) & mask;; s = (s + 1) & mask) {
-      if (table[s].prefix == prefix) return &table[s];
+    for (std::size_t s = slot(prefix, third) & mask;; s = (s + 1) & mask) {
+      if (table[s].prefix == prefix && table[s].third == third) return &table[s];
       if (table[s].prefix == kFree) return nullptr;
     }
   }
 
-  bool has(const Group& group, std::u16string_view word) const {
-    if (!(group.lengths >> word.size() & 1)) return false;
-    const Entry wanted{static_cast<uint8_t>(word.size()), restOf(word)};
-    const auto first = entries.begin() + group.begin;
-    const auto last = entries.begin() + group.end;
-    const auto it = std::lower_bound(first, last, wanted, [](const Entry& a, const Entry& b) {
-      return a.order() < b.order();
-    });
-    return it != last && it->order() == wanted.order();
+  bool has(uint64_t prefix, std::u16string_view word) const {
+    const Group* g = group(prefix, thirdOf(word));
+    if (!g || !(g->lengths >> word.size() & 1)) return false;
+    if (word.size() == 2) return true;
+    const Entry wanted = entryOf(word);
+    const auto last = entries.begin() + g->end;
+    const auto it = std::lower_bound(entries.begin() + g->begin, last, wanted);
+    return it != last && *it == wanted;
+  }
+
+  // The longest word from `longest` down to `shortest` units (both within 2 to 7) that `text`
+  // begins with, or 0.
+  std::size_t longestWord(uint64_t prefix, std::u16string_view text, std::size_t longest,
+                          std::size_t shortest) const {
+    if (longest >= 3) {
+      if (const Group* g = group(prefix, thirdOf(text))) {
+        for (uint32_t i = g->begin; i < g->end; ++i) {
+          const std::size_t n = kLongest - (entries[i].high >> 48);
+          if (n > longest) continue;
+          if (n < std::max<std::size_t>(shortest, 3)) break;
+          if (entries[i] == entryOf(text.substr(0, n))) return n;
+        }
+      }
+    }
+    return shortest <= 2 && group(prefix, kPair) ? 2 : 0;
   }
 };
 
@@ -186,8 +221,31 @@ void Lexicon::addReading(std::optional<std::u16string_view> character,
   if (pinyin && !pinyin->empty()) reading.initial = (*pinyin)[0];
 }
 
+constexpr KeyCode kNoKey = ~KeyCode{0};
+
+std::size_t keySlot(KeyCode key) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 24);
+}
+
 void Lexicon::finish() {
   short_->finish();
+  keySlots_.assign(std::bit_ceil(std::max<std::size_t>(keyIds_.size() * 2, 16)), {kNoKey, 0});
+  const std::size_t mask = keySlots_.size() - 1;
+  for (const auto& [key, id] : keyIds_) {
+    std::size_t s = keySlot(key) & mask;
+    while (keySlots_[s].first != kNoKey) s = (s + 1) & mask;
+    keySlots_[s] = {key, id};
+  }
+  keyIds_ = {};
+}
+
+std::optional<uint32_t> Lexicon::findKey(KeyCode key) const {
+  if (keySlots_.empty()) return std::nullopt;
+  const std::size_t mask = keySlots_.size() - 1;
+  for (std::size_t s = keySlot(key) & mask;; s = (s + 1) & mask) {
+    if (keySlots_[s].first == key) return keySlots_[s].second;
+    if (keySlots_[s].first == kNoKey) return std::nullopt;
+  }
 }
 
 bool Lexicon::containsInKey(uint32_t keyId, std::u16string_view word) const {
@@ -197,8 +255,7 @@ bool Lexicon::containsInKey(uint32_t keyId, std::u16string_view word) const {
     return texts_[keyId].find(block) != std::u16string::npos;
   }
   if (word.size() >= kShortest && word.size() <= kLongest) {
-    const ShortWords::Group* group = short_->group(prefixOf(keyId, word[0], word[1]));
-    return group && short_->has(*group, word);
+    return short_->has(prefixOf(keyId, word[0], word[1]), word);
   }
   std::u16string entry{static_cast<char16_t>(keyId >> 16), static_cast<char16_t>(keyId)};
   entry.append(word);
@@ -206,37 +263,34 @@ bool Lexicon::containsInKey(uint32_t keyId, std::u16string_view word) const {
 }
 
 bool Lexicon::contains(KeyCode key, std::u16string_view word) const {
-  const auto it = keyIds_.find(key);
-  return it != keyIds_.end() && containsInKey(it->second, word);
+  const std::optional<uint32_t> id = findKey(key);
+  return id && containsInKey(*id, word);
 }
 
 const std::u16string* Lexicon::keyText(KeyCode key) const {
-  const auto it = keyIds_.find(key);
-  return it == keyIds_.end() ? nullptr : &texts_[it->second];
+  const std::optional<uint32_t> id = findKey(key);
+  return id ? &texts_[*id] : nullptr;
 }
 
 std::optional<std::size_t> Lexicon::longestWord(KeyCode key, std::u16string_view text,
-                                                std::size_t longest, std::size_t shortest) const {
-  const auto it = keyIds_.find(key);
-  if (it == keyIds_.end()) return std::nullopt;
-  const uint32_t id = it->second;
-  longest = std::min(longest, text.size());
-  // The group of the text's first two units serves every bar-free candidate of 2 to 7 units.
-  const ShortWords::Group* group = nullptr;
-  bool grouped = false;
-  for (std::size_t n = longest; n >= shortest && n > 0; --n) {
-    const std::u16string_view candidate = text.substr(0, n);
-    if (n >= kShortest && n <= kLongest &&
-        candidate.find(u'|') == std::u16string_view::npos) {
-      if (!grouped) {
-        group = short_->group(prefixOf(id, text[0], text[1]));
-        grouped = true;
-      }
-      if (group && short_->has(*group, candidate)) return n;
-    } else if (containsInKey(id, candidate)) {
-      return n;
-    }
+                                                std::size_t longest, std::size_t shortest,
+                                                bool barFree) const {
+  const std::optional<uint32_t> found = findKey(key);
+  if (!found) return std::nullopt;
+  const uint32_t id = *found;
+  std::size_t n = std::min(longest, text.size());
+  // Candidates that hold a bar (only callers' own text has them) are searched for as written.
+  const std::size_t bars = barFree ? n : std::min(n, text.substr(0, n).find(u'|'));
+  for (; n > bars && n >= shortest && n > 0; --n) {
+    if (containsInKey(id, text.substr(0, n))) return n;
   }
+  if (n >= kShortest && n >= shortest) {
+    const std::size_t m =
+        short_->longestWord(prefixOf(id, text[0], text[1]), text, n, std::max(shortest, kShortest));
+    if (m) return m;
+    n = 1;
+  }
+  if (n == 1 && shortest <= 1 && containsInKey(id, text.substr(0, 1))) return 1;
   return 0;
 }
 

@@ -32,6 +32,12 @@ namespace vaxor::segment {
 // is made of two initials of one unit each.
 using KeyCode = uint64_t;
 std::optional<KeyCode> keyCodeOf(std::u16string_view key);
+// The key made of up to two initials (an empty reading gives none).
+inline KeyCode keyCodeOf(std::optional<char16_t> first, std::optional<char16_t> second) {
+  if (!first) std::swap(first, second);
+  const KeyCode length = KeyCode{first.has_value()} + KeyCode{second.has_value()};
+  return length << 32 | KeyCode{first.value_or(0)} << 16 | second.value_or(0);
+}
 
 // The reading of a character as far as the segmenter uses it: whether there is one and its first
 // unit (none when the reading is empty).
@@ -54,14 +60,16 @@ class Lexicon {
   void finish();
 
   Reading reading(char16_t c) const { return readings_[c]; }
-  bool hasKey(KeyCode key) const { return keyIds_.contains(key); }
+  bool hasKey(KeyCode key) const { return findKey(key).has_value(); }
   // Whether `word` is filed under `key`.
   bool contains(KeyCode key, std::u16string_view word) const;
   // The largest n from `longest` down to `shortest` (both at least 1) for which the first n
   // units of `text` are a word filed under `key`; 0 when there is none, nullopt when the key
   // has no words at all.
+  // `barFree` tells that the text holds no "|", which spares looking.
   std::optional<std::size_t> longestWord(KeyCode key, std::u16string_view text,
-                                         std::size_t longest, std::size_t shortest) const;
+                                         std::size_t longest, std::size_t shortest,
+                                         bool barFree = false) const;
   // The key's text as the table gives it (its blocks in load order), or nullptr.
   const std::u16string* keyText(KeyCode key) const;
 
@@ -71,11 +79,13 @@ class Lexicon {
   struct ShortWords;
 
   uint32_t keyId(KeyCode key);
+  std::optional<uint32_t> findKey(KeyCode key) const;
   void fileRun(uint32_t keyId, std::u16string_view run);
   bool containsInKey(uint32_t keyId, std::u16string_view word) const;
 
   std::vector<Reading> readings_;
-  std::unordered_map<KeyCode, uint32_t> keyIds_;
+  std::unordered_map<KeyCode, uint32_t> keyIds_;  // while loading
+  std::vector<std::pair<KeyCode, uint32_t>> keySlots_;  // open addressing, once finished
   std::vector<std::u16string> texts_;  // by key id: the blocks as the table gives them
   std::unique_ptr<ShortWords> short_;  // words of 2 to 7 units
   std::unordered_set<std::u16string> otherWords_;  // key id (two units) + word, other lengths

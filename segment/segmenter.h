@@ -12,10 +12,6 @@
 
 namespace vaxor::segment {
 
-// The stop characters removed from the end of segments: in, of, with, and, or, and the aspect
-// particle.
-inline constexpr std::u16string_view kStopCharacters = u"在的与和或了";
-
 // The text as runs apart by spaces: ASCII word characters and Chinese characters kept, every
 // other single-byte character and symbol turned into a space, book-title brackets kept with a
 // space outside each, a space wherever single-byte and Chinese text meet. nullopt for a text

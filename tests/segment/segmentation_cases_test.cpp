@@ -67,6 +67,7 @@ TEST_F(SplitWordCases, SplitMMCleansNormalisesCutsAndDropsStopCharacters) {
       {u"中国2008人民", u" 中国 2008 人民 "},
       {u"《红楼梦》读后", u" 《红楼梦》 读 后"},
       {u"中", u"中"},                    // two bytes: not above the shortest length
+      {u",,,", u""},                    // nothing but separators
       {u"<<", u" &lt &lt "},  // a stray "<" is escaped before the runs are made
   };
   expectCases(u"SplitMM", cases, {Variant(0)});
