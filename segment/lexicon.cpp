@@ -34,9 +34,9 @@ std::optional<KeyCode> keyCodeOf(std::u16string_view key) {
   return code;
 }
 
-// Words of 2 to 7 units, the lengths the segmenter tries. Words are grouped by key and first two
-// units; a group lists its words longest first and sorted within a length, so a lookup is one
-// probe of an open-addressed table and a short binary search in memory that lies together.
+// Words of 2 to 7 units, the lengths the segmenter tries, in groups of an open-addressed table
+// (see Group below); a group lists its words longest first and sorted within a length, so a
+// lookup is one or two probes and a short scan of memory that lies together.
 struct Lexicon::ShortWords {
   // A word's place in its group as two numbers that compare as (longest first, then rest).
   struct Entry {
