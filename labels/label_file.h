@@ -18,7 +18,8 @@ struct LabelFile {
   // missing or empty.
   std::u16string CodeEncoding;
 
-  // `CodeType` as a number: 0 when empty, nullopt when it is not a number.
+  // `CodeType` as a number: 0 when empty, nullopt when it is not a number; a number beyond a
+  // Long raises Overflow (6), as the runtime's CLng does.
   std::optional<int32_t> type() const;
 };
 
