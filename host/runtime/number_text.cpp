@@ -91,7 +91,8 @@ std::optional<double> parseDecimalNumber(std::u16string_view s) {
     const auto e = ascii.find_first_of("eE");
     const int64_t exponent =
         e == std::string::npos ? 0 : std::strtoll(ascii.c_str() + e + 1, nullptr, 10);
-    if (order + exponent > 0) return std::nullopt;
+    // strtoll saturates a huge exponent, so the sum is not formed: it could overflow.
+    if (exponent > -order) return std::nullopt;
     value = 0;
   } else if (ec != std::errc{} || end != ascii.data() + ascii.size()) {
     return std::nullopt;

@@ -168,6 +168,7 @@ TEST(RuntimeConversions, WhatIsNumeric) {
       {u"&H100000000", std::nullopt},
       {u"&O8", std::nullopt},
       {u"1e999", std::nullopt},
+      {u"7E5615500000000000000714", std::nullopt},  // an exponent beyond a 64-bit number
       {u"１２", std::nullopt},
   };
   for (const auto& c : cases) {
