@@ -5,6 +5,7 @@
 
 #include "cli/call_command.h"
 #include "cli/init_command.h"
+#include "cli/migrate_command.h"
 #include "cli/publish_command.h"
 #include "cli/serve_command.h"
 
@@ -16,7 +17,10 @@ constexpr const char* kUsage =
     "commands:\n"
     "  call PAGE.json          run one page description (\"-\" reads standard input) and print a\n"
     "                          JSON account of results, response, cookies, session and events\n"
-    "  init DIR [--articles N] make a new site folder from the demo site\n"
+    "  init DIR [--articles N] [--database postgresql://...]\n"
+    "                          make a new site folder from the demo site\n"
+    "  migrate --from DIR --to postgresql://...   (or --from postgresql://... --to DIR)\n"
+    "                          move a site's databases to a PostgreSQL server, or back\n"
     "  publish [--site DIR] all | index | class ID... | article ID... | labels\n"
     "                          publish a site's static pages\n"
     "  serve [--site DIR] [--port N]\n"
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
   if (command == "publish") return vaxor::cli::runPublishCommand(rest, std::cout, std::cerr);
   if (command == "init") return vaxor::cli::runInitCommand(rest, std::cout, std::cerr);
   if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr);
+  if (command == "migrate") return vaxor::cli::runMigrateCommand(rest, std::cout, std::cerr);
   std::cerr << "vaxor: unknown command \"" << command << "\"\n" << kUsage;
   return 2;
 }
