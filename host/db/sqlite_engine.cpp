@@ -41,6 +41,9 @@ class SqliteStatement : public EngineStatement {
         sqlite3_bind_text(stmt_, index, p->text.data(), static_cast<int>(p->text.size()),
                           SQLITE_TRANSIENT);
         break;
+      default:  // values of the session are read by the statement before they come here
+        sqlite3_bind_null(stmt_, index);
+        break;
     }
   }
 
