@@ -16,6 +16,7 @@
 #include "host/db/database_copy.h"
 #include "host/db/session.h"
 #include "host/db/sql_script.h"
+#include "host/db/sql_tokenizer.h"
 #include "host/dispatch.h"
 #include "host/encoding.h"
 #include "host/script_error.h"

@@ -22,6 +22,7 @@ enum class Paren : uint8_t { Plain, Query };
 struct OpenParen {
   Paren kind = Paren::Plain;
   const char* closing = ")";
+  bool derivedTable = false;  // a query that FROM or JOIN reads as a table
 };
 // What an ORDER BY key of a boolean column needs in the file-database form, where the legacy
 // engine stored true as -1 and so sorted it before false.
@@ -414,7 +415,14 @@ class Rewriter {
         prev && (prev->isWord(u"union") || prev->isWord(u"except") || prev->isWord(u"intersect") ||
                  (prev->isWord(u"all") && i_ >= 2 && tokens_[i_ - 2].isWord(u"union")));
     if (!prev || (prev->isSymbol(u"(") && !parens_.empty())) {
-      if (prev) parens_.back().kind = Paren::Query;
+      if (prev) {
+        const Token* opener = i_ >= 2 ? &tokens_[i_ - 2] : nullptr;
+        const Level* outer = level();
+        parens_.back().kind = Paren::Query;
+        parens_.back().derivedTable =
+            opener && (opener->isWord(u"from") || opener->isWord(u"join") ||
+                       (opener->isSymbol(u",") && outer && outer->clause == Clause::From));
+      }
       levels_.push_back(Level{});
       levels_.back().depth = parens_.size();
     } else if (afterCompound && ownDepth()) {
@@ -467,8 +475,6 @@ class Rewriter {
 
   // The server wants a name for every table made by a query in FROM.
   void nameDerivedTable() {
-    Level* lv = level();
-    if (!lv || !ownDepth() || lv->clause != Clause::From) return;
     const Token* after = next();
     if (after && (after->isWord(u"as") || isNameToken(*after))) return;
     out_ += " AS vaxor_derived" + std::to_string(++derived_);
@@ -558,7 +564,7 @@ class Rewriter {
       parens_.pop_back();
       space(t);
       out_ += open.closing;
-      if (open.kind == Paren::Query && pg()) nameDerivedTable();
+      if (open.derivedTable && pg()) nameDerivedTable();
       return;
     }
     if (t.isSymbol(u",")) {
