@@ -67,7 +67,7 @@ void createLike(const SessionPtr& from, const SessionPtr& to, const std::u16stri
         type = u"DATETIME";
         break;
       case db::ColumnKind::Integer:
-        type = equalsIgnoringAsciiCase(column, layout.keyColumn) ? u"INTEGER PRIMARY KEY"
+        type = db::equalsIgnoringAsciiCase(column, layout.keyColumn) ? u"INTEGER PRIMARY KEY"
                                                                  : u"INTEGER";
         break;
       case db::ColumnKind::Real:

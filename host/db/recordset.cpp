@@ -131,7 +131,11 @@ void Recordset::readLayout(const Statement& stmt, int columns) {
 }
 
 void Recordset::loadKeyset(const KeysetPlan& plan) {
-  {
+  // A few rows from a server come with their keys in one exchange: each exchange costs more
+  // than the rows.
+  const bool direct = session_->engineKind() == SqlEngine::PostgreSQL && plan.limit &&
+                      *plan.limit <= kKeysetBatch;
+  if (!direct) {
     Statement keys = session_->prepare(plan.keysSql, source_);
     keys.bind(plan.keysParams);
     while (keys.step()) keys_.push_back(keys.integer(0));
@@ -142,9 +146,21 @@ void Recordset::loadKeyset(const KeysetPlan& plan) {
   const int columns = rowStatement_->columnCount();
   readLayout(*rowStatement_, columns - 1);
   rows_.reset(columns);
-  wanted_.assign(columns, false);
+  wanted_.assign(columns, !direct);
   wanted_.back() = true;
   keyset_ = true;
+  if (direct) {
+    wanted_.assign(columns, true);
+    Statement rows = session_->prepare(plan.directSql, source_);
+    rows.bind(plan.rowParams);
+    rows.bind(plan.keysParams, static_cast<int>(plan.rowParams.size()) + 1);
+    while (rows.step()) {
+      windowRows_.push_back(static_cast<int>(rows_.rows()));
+      keys_.push_back(rows.integer(columns - 1));
+      rows.appendRow(rows_);
+    }
+    windowStart_ = 0;
+  }
 }
 
 void Recordset::loadSnapshot(const RewrittenSql& statement) {

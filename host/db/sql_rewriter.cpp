@@ -706,6 +706,7 @@ class Rewriter {
     // Without an order the engine may return rows in index order; batches that skip rows by
     // position need the same order on every call.
     if (!lv.ordered) out_ += " ORDER BY " + qualifier + "." + key;
+    const std::optional<int64_t> limit = lv.top;
     finishLevel(lv);
     if (lv.orderNeedsSelectList) return;
 
@@ -722,6 +723,12 @@ class Rewriter {
     plan.rowSql += ")";
     plan.keysSql = "SELECT " + qualifier + "." + key + " ";
     plan.keysSql += trimmed(std::string_view(out_).substr(lv.fromOut));
+    plan.limit = limit;
+    plan.directSql = "SELECT ";
+    plan.directSql +=
+        trimmed(std::string_view(out_).substr(lv.selectOut, lv.fromOut - lv.selectOut));
+    plan.directSql += ", " + qualifier + "." + key + " ";
+    plan.directSql += trimmed(std::string_view(out_).substr(lv.fromOut));
     const auto& params = result_.params;
     plan.rowParams.assign(params.begin() + lv.selectParam, params.begin() + lv.fromParam);
     plan.keysParams.assign(params.begin() + lv.fromParam, params.end());

@@ -44,6 +44,10 @@ struct KeysetPlan {
   std::vector<SqlParam> keysParams;
   std::string rowSql;
   std::vector<SqlParam> rowParams;
+  // The statement's TOP, and the statement giving its columns and keys at once: for a few rows,
+  // one exchange with a server instead of two. Its parameters are rowParams, then keysParams.
+  std::optional<int64_t> limit;
+  std::string directSql;
 };
 
 struct RewrittenSql {
