@@ -265,7 +265,17 @@ class PostgresConnection : public EngineConnection {
     if (isFailure(result.get())) throw EngineError{resultMessage(result.get(), conn_)};
   }
 
+  // Kept with the connection, which serves page after page of a run: each page would otherwise
+  // ask the catalog again for every table it reads.
   TableLayout readLayout(std::u16string_view table) override {
+    const std::u16string name = asciiLower(table);
+    if (auto found = layouts_.find(name); found != layouts_.end()) return found->second;
+    TableLayout layout = readLayoutFromCatalog(table);
+    if (!layout.columns.empty()) layouts_.emplace(name, layout);
+    return layout;
+  }
+
+  TableLayout readLayoutFromCatalog(std::u16string_view table) {
     auto query = prepare(
         "SELECT c.relkind, a.attname, format_type(a.atttypid, a.atttypmod), "
         "EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = c.oid AND i.indisprimary AND "
@@ -300,6 +310,7 @@ class PostgresConnection : public EngineConnection {
     execute("DEALLOCATE ALL");
     prepared_.clear();
     tableKinds_.clear();
+    layouts_.clear();
   }
 
   bool isKeyword(std::u16string_view word) override {
@@ -386,6 +397,7 @@ class PostgresConnection : public EngineConnection {
   bool keywordsRead_ = false;
   bool functionsMade_ = false;
   std::unordered_map<Oid, std::vector<ColumnKind>> tableKinds_;
+  std::unordered_map<std::u16string, TableLayout> layouts_;
   std::optional<int64_t> lastKey_;
   int32_t lockSeconds_ = -1;
 
