@@ -59,7 +59,8 @@ void appendRegexRange(std::u16string& out, char16_t lo, char16_t hi) {
   const char16_t flo = foldCase(lo), fhi = foldCase(hi);
   for (char16_t c : foldingCharacters()) {
     const char16_t f = foldCase(c);
-    if ((f >= lo && f <= hi) || (f >= flo && f <= fhi)) appendRegexChar(out, c);
+    const bool written = (c >= lo && c <= hi) || (c >= flo && c <= fhi);
+    if (!written && ((f >= lo && f <= hi) || (f >= flo && f <= fhi))) appendRegexChar(out, c);
   }
   if (flo != lo || fhi != hi) {
     appendRegexChar(out, flo);
