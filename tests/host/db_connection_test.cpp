@@ -78,7 +78,7 @@ TEST(ConnectionString, FormsThatNameAPostgresDatabase) {
   EXPECT_FALSE(namesPostgres(u"Driver=SQLite;Database=a.db"));
 
   for (auto text : {u"Driver=PostgreSQL;Host=h;Database=d;Colour=blue", u"Driver=PostgreSQL;Host=h",
-                    u"postgresql://a@b:notaport:/x"}) {
+                    u"postgresql://[::1/x"}) {
     try {
       databaseTarget(text, "/srv");
       FAIL() << show(text);

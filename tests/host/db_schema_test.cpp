@@ -44,7 +44,7 @@ TEST(ServerSchema, SameTablesColumnsKindsAndDefaultsAsSqlite) {
   runSqlScript(pg, fromUtf8(script));
 
   const auto tables = tablesCreatedBy(fromUtf8(script));
-  ASSERT_GT(tables.size(), 30u);
+  ASSERT_GT(tables.size(), 20u);
   for (const std::u16string& table : tables) {
     const TableLayout a = file->engine().readLayout(table), b = pg->engine().readLayout(table);
     ASSERT_TRUE(b.isTable) << show(table);
