@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/dictionary_tables.h"
 #include "cli/project_home.h"
 #include "cli/site_generator.h"
 #include "cli/site_migration.h"
@@ -20,12 +21,17 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: vaxor init DIR [--articles N] [--from SITE] [--database postgresql://...]\n"
+    "                 [--no-dictionary]\n"
     "  makes a new site folder DIR from the demo site (or from SITE), with its databases\n"
-    "  --database URL  puts the databases on a PostgreSQL server, in an empty database (also\n"
-    "                  \"Driver=PostgreSQL;Host=...;Database=...;User=...\"); a password in it\n"
-    "                  is kept in DIR/data/.pgpass, readable by its owner only\n"
-    "  --articles N  replaces the demo articles by N generated ones over 50 classes, and the\n"
-    "                templates by the plain ones of sites/generated (the benchmark site)\n";
+    "  --database URL   puts the databases on a PostgreSQL server, in an empty database (also\n"
+    "                   \"Driver=PostgreSQL;Host=...;Database=...;User=...\"); a password in it\n"
+    "                   is kept in DIR/data/.pgpass, readable by its owner only\n"
+    "  --articles N     replaces the demo articles by N generated ones over 50 classes, and the\n"
+    "                   templates by the plain ones of sites/generated (the benchmark site)\n"
+    "  --no-dictionary  leaves the segmentation dictionaries empty; by default they are filled\n"
+    "                   from Debian's python3-jieba word list and unicode-data readings\n"
+    "  --words FILE, --readings FILE\n"
+    "                   fill them from another word list or Unihan readings file instead\n";
 
 struct InitError {
   std::string message;
@@ -82,6 +88,8 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
     fs::path from = projectHome() / "sites" / "demo";
     int64_t articles = -1;
     std::u16string server;
+    bool dictionary = true;
+    DictionaryFiles dictionaryFiles;
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string& a = args[i];
       if (a == "--articles" && i + 1 < args.size()) {
@@ -99,6 +107,12 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
           throw InitError{"--database needs a PostgreSQL database (postgresql://...), not \"" +
                           args[i] + "\""};
         }
+      } else if (a == "--no-dictionary") {
+        dictionary = false;
+      } else if (a == "--words" && i + 1 < args.size()) {
+        dictionaryFiles.words = args[++i];
+      } else if (a == "--readings" && i + 1 < args.size()) {
+        dictionaryFiles.readings = args[++i];
       } else if (a == "-h" || a == "--help") {
         out << kUsage;
         return 0;
@@ -140,6 +154,12 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
       copySite(plain, target, loadSiteSettings(plain).charset);
       generateArticles(target / "data" / "site.db", articles);
     }
+    if (dictionary) {
+      const DictionaryCounts counts =
+          fillDictionaryTables(target / "data" / "site.db", dictionaryFiles);
+      out << "segmentation dictionary: " << counts.words << " words, " << counts.readings
+          << " character readings\n";
+    }
     if (!server.empty()) {
       // The files made above move to the server whole, and go.
       migrateToServer(target, server, [&](const std::string&) {});
@@ -161,6 +181,8 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
   } catch (const MigrationError& e) {
     err << "vaxor init: " << e.message << '\n';
   } catch (const SettingsError& e) {
+    err << "vaxor init: " << e.message << '\n';
+  } catch (const DictionaryError& e) {
     err << "vaxor init: " << e.message << '\n';
   } catch (const ScriptError& e) {
     err << "vaxor init: " << toUtf8(e.description()) << '\n';

@@ -7,7 +7,9 @@
 #include "cli/init_command.h"
 #include "cli/migrate_command.h"
 #include "cli/publish_command.h"
+#include "cli/segment_command.h"
 #include "cli/serve_command.h"
+#include "web/site_pages.h"
 
 namespace {
 
@@ -17,14 +19,17 @@ constexpr const char* kUsage =
     "commands:\n"
     "  call PAGE.json          run one page description (\"-\" reads standard input) and print a\n"
     "                          JSON account of results, response, cookies, session and events\n"
-    "  init DIR [--articles N] [--database postgresql://...]\n"
+    "  init DIR [--articles N] [--database postgresql://...] [--no-dictionary]\n"
     "                          make a new site folder from the demo site\n"
     "  migrate --from DIR --to postgresql://...   (or --from postgresql://... --to DIR)\n"
     "                          move a site's databases to a PostgreSQL server, or back\n"
     "  publish [--site DIR] all | index | class ID... | article ID... | labels\n"
     "                          publish a site's static pages\n"
-    "  serve [--site DIR] [--port N]\n"
-    "                          browse a site's web root on 127.0.0.1\n";
+    "  segment [--site DIR] [--min N] [--index N] [FILE|-]\n"
+    "                          cut Chinese text into words with the site's dictionary\n"
+    "  serve [--site DIR] [--listen ADDR:PORT]\n"
+    "                          run the site's web server: its published pages and its\n"
+    "                          handler pages, with sessions in the site database\n";
 
 }  // namespace
 
@@ -47,7 +52,10 @@ int main(int argc, char** argv) {
   }
   if (command == "publish") return vaxor::cli::runPublishCommand(rest, std::cout, std::cerr);
   if (command == "init") return vaxor::cli::runInitCommand(rest, std::cout, std::cerr);
-  if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr);
+  if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr, vaxor::web::sitePages());
+  if (command == "segment") {
+    return vaxor::cli::runSegmentCommand(rest, std::cin, std::cout, std::cerr);
+  }
   if (command == "migrate") return vaxor::cli::runMigrateCommand(rest, std::cout, std::cerr);
   std::cerr << "vaxor: unknown command \"" << command << "\"\n" << kUsage;
   return 2;

@@ -53,9 +53,12 @@ class EngineStatement {
   // The kind of a result column: the declared kind of the table column it reads, Other for an
   // expression (whose cells are read as the engine gives them).
   virtual ColumnKind columnKind(int i) = 0;
-  // A cell of the current row as a whole number, or as text ("" for NULL).
+  // A cell of the current row as a whole number, or as UTF-8 text (nullopt for NULL; valid
+  // until the next step).
   virtual int64_t integer(int column) = 0;
-  virtual std::string text(int column) = 0;
+  virtual std::optional<std::string_view> text(int column) = 0;
+  // The text of a cell, "" for NULL.
+  std::string textOrEmpty(int column) { return std::string(text(column).value_or("")); }
   // Copies the current row; with `wanted`, only the columns marked there.
   virtual void appendRow(RowBuffer& rows, const std::vector<bool>* wanted) = 0;
   // Rows the finished statement inserted, changed or deleted.

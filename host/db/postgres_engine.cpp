@@ -147,7 +147,10 @@ class PostgresStatement : public EngineStatement {
   ColumnKind columnKind(int i) override;
 
   int64_t integer(int column) override { return parseInteger(cell(column)); }
-  std::string text(int column) override { return std::string(cell(column)); }
+  std::optional<std::string_view> text(int column) override {
+    if (PQgetisnull(result_.get(), row_, column)) return std::nullopt;
+    return cell(column);
+  }
 
   void appendRow(RowBuffer& rows, const std::vector<bool>* wanted) override {
     const int columns = rows.columns();
@@ -287,12 +290,12 @@ class PostgresConnection : public EngineConnection {
     query->bind(1, &name);
     TableLayout found;
     while (query->step()) {
-      const std::string kind = query->text(0);
+      const std::string kind = query->textOrEmpty(0);
       found.isTable = kind == "r" || kind == "p";
-      std::u16string column = fromUtf8(query->text(1));
-      if (query->text(3) == "t" && found.isTable) found.key = found.keyColumn = column;
+      std::u16string column = fromUtf8(query->textOrEmpty(1));
+      if (query->textOrEmpty(3) == "t" && found.isTable) found.key = found.keyColumn = column;
       found.names.push_back(column);
-      found.columns.emplace(asciiLower(column), columnKindOfDeclaredType(query->text(2)));
+      found.columns.emplace(asciiLower(column), columnKindOfDeclaredType(query->textOrEmpty(2)));
     }
     return found;
   }
@@ -302,7 +305,7 @@ class PostgresConnection : public EngineConnection {
         "SELECT relname FROM pg_class WHERE relkind IN ('r', 'p') AND "
         "relnamespace = current_schema()::regnamespace ORDER BY oid");
     std::vector<std::u16string> names;
-    while (query->step()) names.push_back(fromUtf8(query->text(0)));
+    while (query->step()) names.push_back(fromUtf8(query->textOrEmpty(0)));
     return names;
   }
 
@@ -317,7 +320,7 @@ class PostgresConnection : public EngineConnection {
     if (!keywordsRead_) {
       // Unreserved keywords serve as names anywhere; the others only in quotes.
       auto query = prepare("SELECT word FROM pg_get_keywords() WHERE catcode <> 'U'");
-      while (query->step()) keywords_.insert(fromUtf8(query->text(0)));
+      while (query->step()) keywords_.insert(fromUtf8(query->textOrEmpty(0)));
       keywordsRead_ = true;
     }
     return keywords_.contains(asciiLower(word));
@@ -336,7 +339,7 @@ class PostgresConnection : public EngineConnection {
       while (query->step()) {
         const auto at = static_cast<std::size_t>(query->integer(0));
         if (kinds.size() < at) kinds.resize(at, ColumnKind::Other);
-        kinds[at - 1] = columnKindOfDeclaredType(query->text(1));
+        kinds[at - 1] = columnKindOfDeclaredType(query->textOrEmpty(1));
       }
       found = tableKinds_.emplace(table, std::move(kinds)).first;
     }

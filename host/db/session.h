@@ -45,6 +45,9 @@ class Session : public SchemaInfo, public std::enable_shared_from_this<Session> 
   // The open engine connection.
   EngineConnection& engine();
   SqlEngine engineKind() const { return engineKind_; }
+  // What names the open database for caches kept across connections: the file as it was
+  // opened on SQLite, the server and database on PostgreSQL.
+  const std::string& databaseKey() const { return poolKey_; }
 
   int32_t timeoutSeconds() const { return timeoutSeconds_; }
   void setTimeoutSeconds(int32_t seconds);

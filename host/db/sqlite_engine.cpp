@@ -72,10 +72,10 @@ class SqliteStatement : public EngineStatement {
   }
 
   int64_t integer(int column) override { return sqlite3_column_int64(stmt_, column); }
-  std::string text(int column) override {
+  std::optional<std::string_view> text(int column) override {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
-                : std::string();
+    if (!data) return std::nullopt;
+    return std::string_view(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
   }
 
   void appendRow(RowBuffer& rows, const std::vector<bool>* wanted) override {
@@ -143,14 +143,14 @@ class SqliteConnection : public EngineConnection {
         "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND type IN "
         "('table', 'view')");
     kind->bind(1, &name);
-    if (kind->step()) found.isTable = kind->text(0) == "table";
+    if (kind->step()) found.isTable = kind->textOrEmpty(0) == "table";
     if (found.isTable) found.key = u"rowid";
     auto columns = prepare("SELECT name, type, pk FROM pragma_table_info(?1)");
     columns->bind(1, &name);
     int keyParts = 0;
     while (columns->step()) {
-      std::u16string column = fromUtf8(columns->text(0));
-      const ColumnKind kind = columnKindOfDeclaredType(columns->text(1));
+      std::u16string column = fromUtf8(columns->textOrEmpty(0));
+      const ColumnKind kind = columnKindOfDeclaredType(columns->textOrEmpty(1));
       if (columns->integer(2) > 0) {
         ++keyParts;
         if (kind == ColumnKind::Integer) found.keyColumn = column;
@@ -167,7 +167,7 @@ class SqliteConnection : public EngineConnection {
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
         "ORDER BY rowid");
     std::vector<std::u16string> names;
-    while (query->step()) names.push_back(fromUtf8(query->text(0)));
+    while (query->step()) names.push_back(fromUtf8(query->textOrEmpty(0)));
     return names;
   }
 

@@ -109,6 +109,10 @@ int64_t Statement::integer(int column) const {
   return stmt_->integer(column);
 }
 
+std::optional<std::string_view> Statement::text(int column) const {
+  return stmt_->text(column);
+}
+
 void Statement::appendRow(RowBuffer& rows, const std::vector<bool>* wanted) const {
   stmt_->appendRow(rows, wanted);
 }

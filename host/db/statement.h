@@ -61,6 +61,8 @@ class Statement {
   std::u16string columnName(int i) const;
   ColumnKind columnKind(int i) const;
   int64_t integer(int column) const;
+  // A cell as UTF-8 text, nullopt for NULL; valid until the next step.
+  std::optional<std::string_view> text(int column) const;
   void appendRow(RowBuffer& rows, const std::vector<bool>* wanted = nullptr) const;
   int64_t changes() const;
   const std::u16string& source() const { return source_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,8 +16,10 @@
 #include "host/db/recordset.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
+#include "tests/support/http_client.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/run_command.h"
+#include "tests/support/server_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace vaxor {
@@ -64,9 +67,9 @@ TEST(PostgresSite, TheDemoPublishedFromTheServerIsByteForByteTheDemoFromSqlite) 
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path local = dir.path() / "local", shared = dir.path() / "shared";
-  auto made = test::runVaxor({"init", local.string()});
+  auto made = test::runVaxor({"init", local.string(), "--no-dictionary"});
   ASSERT_EQ(made.status, 0) << made.err;
-  made = test::runVaxor({"init", shared.string(), "--database", server.url()});
+  made = test::runVaxor({"init", shared.string(), "--no-dictionary", "--database", server.url()});
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_FALSE(fs::exists(shared / "data" / "site.db"));
   EXPECT_NE(settingsOf(shared).find("Driver=PostgreSQL"), std::string::npos);
@@ -93,7 +96,7 @@ TEST(PostgresSite, MigrateKeepsEveryRowAndKeyThereAndBack) {
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path site = dir.path() / "site";
-  ASSERT_EQ(test::runVaxor({"init", site.string()}).status, 0);
+  ASSERT_EQ(test::runVaxor({"init", site.string(), "--no-dictionary"}).status, 0);
   const std::u16string before = u"Driver=SQLite;Database=data/site.db";
   const auto classes = tableRows(before, site, u"ArticleClass", u"ClassID");
   // A gap in the keys, which the copy must keep and new rows must not fill.
@@ -147,8 +150,8 @@ TEST(PostgresSite, MigrateRefusesADatabaseThatHoldsASiteAlready) {
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path first = dir.path() / "first", second = dir.path() / "second";
-  ASSERT_EQ(test::runVaxor({"init", first.string(), "--database", server.url()}).status, 0);
-  auto refused = test::runVaxor({"init", second.string(), "--database", server.url()});
+  ASSERT_EQ(test::runVaxor({"init", first.string(), "--no-dictionary", "--database", server.url()}).status, 0);
+  auto refused = test::runVaxor({"init", second.string(), "--no-dictionary", "--database", server.url()});
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("already holds rows in table"), std::string::npos) << refused.err;
   EXPECT_FALSE(fs::exists(second));
@@ -160,18 +163,40 @@ TEST(PostgresSite, MigrateRefusesADatabaseThatHoldsASiteAlready) {
       << unreachable.err;
 }
 
-TEST(PostgresSite, TwoPublishingRunsAtOnceLoseNothingAndReportNoFailure) {
+TEST(PostgresSite, TwoPublishingRunsAndAWebHostAtOnceLoseNothingAndReportNoFailure) {
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path site = dir.path() / "site";
-  ASSERT_EQ(test::runVaxor({"init", site.string(), "--database", server.url()}).status, 0);
+  ASSERT_EQ(
+      test::runVaxor({"init", site.string(), "--no-dictionary", "--database", server.url()}).status,
+      0);
   const std::u16string connstr = server.connectionString();
   const auto before = tableRows(connstr, site, u"Article", u"ArticleID");
+  test::ServerProcess web(VAXOR_TEST_SERVER, {"--site", site.string(), "--quiet"});
+  ASSERT_NE(web.port(), 0) << web.errors();
+
+  // While both runs publish, visitors keep storing values in sessions of their own.
   test::CommandResult runs[2];
+  std::atomic<int> running = 2;
+  std::vector<std::string> cookies;
+  int failedVisits = 0;
   {
     std::vector<std::thread> both;
     for (auto& run : runs) {
-      both.emplace_back([&] { run = test::runVaxor({"publish", "--site", site.string(), "all"}); });
+      both.emplace_back([&] {
+        run = test::runVaxor({"publish", "--site", site.string(), "all"});
+        --running;
+      });
+    }
+    for (int visit = 0; visit < 200 && (visit < 5 || running > 0); ++visit) {
+      test::HttpReply reply = test::httpGet(
+          web.port(), "/test/session.asp?set=visit&value=" + std::to_string(visit));
+      std::string cookie = reply.header("Set-Cookie");
+      if (reply.status != 200 || cookie.empty()) {
+        ++failedVisits;
+        continue;
+      }
+      cookies.push_back(cookie.substr(0, cookie.find(';')));
     }
     for (auto& t : both) t.join();
   }
@@ -179,8 +204,14 @@ TEST(PostgresSite, TwoPublishingRunsAtOnceLoseNothingAndReportNoFailure) {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
   }
-  const auto after = tableRows(connstr, site, u"Article", u"ArticleID");
-  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(failedVisits, 0);
+  for (std::size_t i = 0; i < cookies.size(); ++i) {
+    EXPECT_EQ(test::httpGet(web.port(), "/test/session.asp?get=visit", "Cookie: " + cookies[i] + "\r\n")
+                  .body,
+              std::to_string(i));
+  }
+  EXPECT_EQ(tableRows(connstr, site, u"WebSession", u"SessionID").size(), cookies.size());
+  EXPECT_EQ(tableRows(connstr, site, u"Article", u"ArticleID"), before);
 }
 
 }  // namespace
