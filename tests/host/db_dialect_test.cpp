@@ -237,10 +237,13 @@ TEST_P(OnEveryEngine, WritesInLegacyDateFormsAreStoredAsIsoText) {
       u"LinkDate,LinkPic) Values('http://b/2',GetDate() ,'2',0,0,0,'','','')");
   conn_->execute(
       u"update GetUrl set GDate='2008/5/4 8:00:00', IsRead=True where GName='http://b/2'");
-  const std::u16string typeOf = engine_ == SqlEngine::SQLite ? u"typeof" : u"pg_typeof";
+  // The quoted number is stored as a whole number (64 bits wide on both engines).
+  const bool embedded = engine_ == SqlEngine::SQLite;
+  const std::u16string typeOf = embedded ? u"typeof" : u"pg_typeof";
+  const std::string whole = embedded ? "integer" : "bigint";
   EXPECT_EQ(show(column(u"select " + typeOf +
                         u"(CinfoID) || ' ' || GDate from GetUrl where CinfoID=2 order by ID")),
-            "integer 2008-05-03 07:04:09,integer 2008-05-04 08:00:00");
+            whole + " 2008-05-03 07:04:09," + whole + " 2008-05-04 08:00:00");
   EXPECT_EQ(show(column(u"select IsRead from GetUrl where GName='http://b/2'")), "True");
 }
 
