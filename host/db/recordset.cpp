@@ -131,49 +131,36 @@ void Recordset::readLayout(const Statement& stmt, int columns) {
 }
 
 void Recordset::loadKeyset(const KeysetPlan& plan) {
+  // A few rows from a server come with their keys in one exchange: each exchange costs more
+  // than the rows.
+  const bool direct = session_->engineKind() == SqlEngine::PostgreSQL && plan.limit &&
+                      *plan.limit <= kKeysetBatch;
+  if (!direct) {
+    Statement keys = session_->prepare(plan.keysSql, source_);
+    keys.bind(plan.keysParams);
+    while (keys.step()) keys_.push_back(keys.integer(0));
+  }
   rowStatement_.emplace(session_->prepare(plan.rowSql, source_));
   rowStatement_->bind(plan.rowParams);
   // The last column is the key that places each row of a window.
   const int columns = rowStatement_->columnCount();
   readLayout(*rowStatement_, columns - 1);
   rows_.reset(columns);
-  keyset_ = true;
-  const bool server = session_->engineKind() == SqlEngine::PostgreSQL;
-  // A few rows from a server come with their keys in one exchange: each exchange costs more
-  // than the rows. A statement that may give more is asked for one row past a window; when
-  // that many come, its keys are read on their own after all.
-  if (server) {
-    const bool few = plan.limit && *plan.limit <= kKeysetBatch;
-    const std::string& sql = few ? plan.directSql : plan.probeSql;
-    if (!sql.empty() && readWholeRows(plan, sql, columns)) return;
-  }
-  Statement keys = session_->prepare(plan.keysSql, source_);
-  keys.bind(plan.keysParams);
-  while (keys.step()) keys_.push_back(keys.integer(0));
-  // Windows read from a server bring every column, so that no column costs an exchange of its
-  // own later; an embedded engine reads a column when the page first asks for it.
-  wanted_.assign(columns, server);
+  wanted_.assign(columns, !direct);
   wanted_.back() = true;
-}
-
-bool Recordset::readWholeRows(const KeysetPlan& plan, const std::string& sql, int columns) {
-  Statement rows = session_->prepare(sql, source_);
-  rows.bind(plan.rowParams);
-  rows.bind(plan.keysParams, static_cast<int>(plan.rowParams.size()) + 1);
-  while (rows.step()) {
-    if (keys_.size() == static_cast<std::size_t>(kKeysetBatch)) {
-      keys_.clear();
-      windowRows_.clear();
-      rows_.reset(columns);
-      return false;
+  keyset_ = true;
+  if (direct) {
+    wanted_.assign(columns, true);
+    Statement rows = session_->prepare(plan.directSql, source_);
+    rows.bind(plan.rowParams);
+    rows.bind(plan.keysParams, static_cast<int>(plan.rowParams.size()) + 1);
+    while (rows.step()) {
+      windowRows_.push_back(static_cast<int>(rows_.rows()));
+      keys_.push_back(rows.integer(columns - 1));
+      rows.appendRow(rows_);
     }
-    windowRows_.push_back(static_cast<int>(rows_.rows()));
-    keys_.push_back(rows.integer(columns - 1));
-    rows.appendRow(rows_);
+    windowStart_ = 0;
   }
-  wanted_.assign(columns, true);
-  windowStart_ = 0;
-  return true;
 }
 
 void Recordset::loadSnapshot(const RewrittenSql& statement) {

@@ -119,9 +119,6 @@ class Recordset : public Dispatch {
   void requireUpdatable() const;
   void requireColumnIndex(int i) const;
   void loadKeyset(const KeysetPlan& plan);
-  // Reads the rows and keys of a keyset at once, unless `sql` gives more than one window of
-  // rows; false (nothing read) then.
-  bool readWholeRows(const KeysetPlan& plan, const std::string& sql, int columns);
   void loadSnapshot(const RewrittenSql& statement);
   void readLayout(const Statement& stmt, int columns);
   // The row of rows_ that holds the current row, read from the engine when needed.

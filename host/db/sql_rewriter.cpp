@@ -729,9 +729,6 @@ class Rewriter {
         trimmed(std::string_view(out_).substr(lv.selectOut, lv.fromOut - lv.selectOut));
     plan.directSql += ", " + qualifier + "." + key + " ";
     plan.directSql += trimmed(std::string_view(out_).substr(lv.fromOut));
-    if (pg() && !limit && lv.clause != Clause::Limit && !plan.directSql.ends_with(';')) {
-      plan.probeSql = plan.directSql + " LIMIT " + std::to_string(kKeysetBatch + 1);
-    }
     const auto& params = result_.params;
     plan.rowParams.assign(params.begin() + lv.selectParam, params.begin() + lv.fromParam);
     plan.keysParams.assign(params.begin() + lv.fromParam, params.end());

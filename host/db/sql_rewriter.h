@@ -48,9 +48,6 @@ struct KeysetPlan {
   // one exchange with a server instead of two. Its parameters are rowParams, then keysParams.
   std::optional<int64_t> limit;
   std::string directSql;
-  // For a statement without a limit of its own, on a server: directSql limited to one row
-  // past a window, which gives every row of most statements in one exchange.
-  std::string probeSql;
 };
 
 struct RewrittenSql {
