@@ -8,22 +8,28 @@
 #include <optional>
 
 #include "cli/article_batches.h"
+#include "cli/changed_run.h"
 #include "cli/menu_scripts.h"
 #include "cli/progress.h"
 #include "cli/publish_run.h"
+#include "cli/publish_steps.h"
 #include "cli/site_rows.h"
 #include "cli/site_settings.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
+#include "host/script_error.h"
 
 namespace vaxor::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vaxor publish [--site DIR] [--quiet] [--lines] all | index | class ID... | "
-    "article ID... | labels | menus\n"
+    "usage: vaxor publish [--site DIR] [--quiet] [--lines] all | changed [--dry-run] | index |\n"
+    "       class ID... | article ID... | labels | menus\n"
     "  all          poll scripts, label scripts, menu scripts, function frames, every article,\n"
     "               every class and the home page\n"
+    "  changed      the pages that what changed in the database since the last run of \"all\"\n"
+    "               or \"changed\" reaches (the same files as \"all\" would write); removes the\n"
+    "               pages of articles that are gone; --dry-run lists them and writes nothing\n"
     "  index        the home page\n"
     "  class ID...  the pages of these classes (no ID: every class)\n"
     "  article ID...  these articles (no ID: every article)\n"
@@ -66,48 +72,6 @@ bool dropMissing(PublishRun& run, std::vector<std::string>& ids,
   return !ids.empty();
 }
 
-void publishPolls(PublishRun& run, PublishProgress& progress) {
-  progress.stage("polls");
-  run.request(u"Zolt_ShowVote", {});
-}
-
-void publishLabels(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
-  progress.stage("labels");
-  std::u16string folder = settings.labelFolder;
-  if (folder.empty() || folder.back() != u'/') folder += u'/';
-  std::filesystem::path disk = settings.webRoot / toUtf8(folder).substr(folder.front() == u'/');
-  if (!std::filesystem::is_directory(disk)) return;
-  std::vector<std::u16string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(disk)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".xml") {
-      names.push_back(folder + fromUtf8(entry.path().filename().string()));
-    }
-  }
-  std::sort(names.begin(), names.end());
-  if (names.empty()) return;
-  std::u16string list;
-  for (const auto& n : names) list += (list.empty() ? u"" : u",") + n;
-  run.request(u"Zolt_MakeJS", {Variant(u"ToJS"), Variant(list)});
-}
-
-void publishFrames(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
-  if (settings.functionFrameFolder.empty()) return;
-  progress.stage("frames");
-  run.request(u"Zolt_Makeaspframe", {Variant(settings.functionFrameFolder)});
-}
-
-void publishClasses(PublishRun& run, PublishProgress& progress, std::u16string ids,
-                    std::u16string action) {
-  progress.stage("classes");
-  run.request(u"Zolt_Makeclass", {Variant(ids), Variant(action)});
-}
-
-void publishIndex(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
-  if (settings.homeTemplate.empty()) return;
-  progress.stage("index");
-  run.request(u"Zolt_Makeindex", {Variant(settings.homeTemplate), Variant(settings.siteId)});
-}
-
 std::string plainText(std::u16string_view html) {
   std::u16string out;
   bool inTag = false;
@@ -128,6 +92,7 @@ std::string plainText(std::u16string_view html) {
 int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::filesystem::path siteFolder = std::filesystem::current_path();
   std::optional<ProgressMode> mode;
+  bool dryRun = false;
   std::vector<std::string> words;
   try {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -137,6 +102,8 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
         siteFolder = args[++i];
       } else if (a == "--quiet" || a == "-q") {
         mode = ProgressMode::Quiet;
+      } else if (a == "--dry-run") {
+        dryRun = true;
       } else if (a == "--lines") {
         mode = ProgressMode::Lines;
       } else if (a == "-h" || a == "--help") {
@@ -151,16 +118,20 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (words.empty()) throw UsageError{"say what to publish"};
     const std::string what = words[0];
     std::vector<std::string> ids(words.begin() + 1, words.end());
-    if ((what == "all" || what == "index" || what == "labels" || what == "menus") && !ids.empty()) {
+    if ((what == "all" || what == "changed" || what == "index" || what == "labels" ||
+         what == "menus") &&
+        !ids.empty()) {
       throw UsageError{"\"" + what + "\" takes no numbers"};
     }
-    if (what != "all" && what != "index" && what != "class" && what != "article" &&
-        what != "labels" && what != "menus") {
+    if (what != "all" && what != "changed" && what != "index" && what != "class" &&
+        what != "article" && what != "labels" && what != "menus") {
       throw UsageError{"unknown subcommand \"" + what + "\""};
     }
+    if (dryRun && what != "changed") throw UsageError{"--dry-run goes with \"changed\" only"};
     joinIds(ids);  // refuses anything but numbers before the site is touched
     SiteSettings settings = loadSiteSettings(siteFolder);
     if (!mode) mode = isatty(STDOUT_FILENO) ? ProgressMode::Bar : ProgressMode::Lines;
+    if (dryRun) mode = ProgressMode::Quiet;
 
     stopRequested.store(false);
     struct sigaction action {};
@@ -171,24 +142,13 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
 
     PublishProgress progress(*mode, out, stopRequested);
     PublishRun run(settings, progress);
+    std::optional<ChangedSummary> changed;
     if (what == "all") {
-      // In the order the administration pages use; a stopped run starts no further step.
-      const std::function<void()> steps[] = {
-          [&] {
-            if (settings.publishPolls) publishPolls(run, progress);
-          },
-          [&] { publishLabels(run, progress, settings); },
-          [&] { publishMenuScripts(run, progress); },
-          [&] { publishFrames(run, progress, settings); },
-          [&] {
-            publishArticles(run, progress, settings.articleAction, u"", settings.articleClasses);
-          },
-          [&] { publishClasses(run, progress, u"", settings.classAction); },
-          [&] { publishIndex(run, progress, settings); },
-      };
-      for (const auto& step : steps) {
-        if (!run.stopped()) step();
-      }
+      publishEverything(run, progress);
+      if (!run.stopped() && !run.errors()) recordCompleteRun(run);
+    } else if (what == "changed") {
+      changed = publishChanged(run, progress, dryRun, out);
+      if (dryRun) return 0;
     } else if (what == "index") {
       publishIndex(run, progress, settings);
     } else if (what == "labels") {
@@ -227,6 +187,10 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
                     static_cast<long long>(progress.files()), s,
                     s > 0 ? progress.files() / s : 0.0);
       out << summary;
+      if (changed) {
+        out << ": " << changed->written << " written, " << changed->unchanged << " unchanged, "
+            << changed->removed << " removed";
+      }
       if (run.errors()) out << ", " << run.errors() << " errors";
       out << '\n';
     }
@@ -246,6 +210,9 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
   } catch (const SettingsError& e) {
     err << "vaxor publish: " << e.message << '\n';
     return 2;
+  } catch (const ScriptError& e) {
+    err << "vaxor publish: " << toUtf8(e.description()) << '\n';
+    return 1;
   }
 }
 

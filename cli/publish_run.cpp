@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 #include "app/objects.h"
+#include "frame/publish_context.h"
 #include "host/db/connection_string.h"
 #include "host/db/handle_pool.h"
 #include "host/db/session.h"
@@ -56,6 +59,9 @@ std::u16string PublishRun::request(std::string_view what,
                                    const std::function<void(Dispatch& component)>& calls,
                                    KeyedValues& session) {
   if (stopped()) return {};
+  incremental::RunRecorder& context = recorder();
+  std::optional<frame::PublishContext::Lend> lend;
+  if (frame::PublishContext::current() != &context) lend.emplace(context);
   LocalPageSettings pageSettings;
   pageSettings.webRoot = settings_.webRoot;
   pageSettings.siteFolder = settings_.folder;
@@ -79,6 +85,36 @@ std::u16string PublishRun::request(std::string_view what,
   }
   session = page.session().contents();
   return page.responseText();
+}
+
+incremental::RunRecorder& PublishRun::recorder() {
+  const std::lock_guard lock(recordersMutex_);
+  std::unique_ptr<incremental::RunRecorder>& mine = recorders_[std::this_thread::get_id()];
+  if (!mine) mine = std::make_unique<incremental::RunRecorder>(settings_.webRoot, keepSameBytes_);
+  return *mine;
+}
+
+void PublishRun::owned(std::u16string_view kind, const std::function<void()>& step) {
+  const frame::PublishContext::Lend lend(recorder());
+  const frame::PublishContext::Owner owner(kind, 0);
+  step();
+}
+
+incremental::OwnerRecords PublishRun::takeRecords() {
+  const std::lock_guard lock(recordersMutex_);
+  incremental::OwnerRecords all;
+  for (auto& [thread, recorder] : recorders_) {
+    for (auto& [key, record] : recorder->owners()) all[key].merge(std::move(record));
+    recorder->owners().clear();
+  }
+  return all;
+}
+
+int64_t PublishRun::unchangedFiles() {
+  const std::lock_guard lock(recordersMutex_);
+  int64_t unchanged = 0;
+  for (const auto& [thread, recorder] : recorders_) unchanged += recorder->unchanged();
+  return unchanged;
 }
 
 // Before the first page: each database is analysed if it never was. The handle then waits in the

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frame/frame.h"
+#include "frame/publish_context.h"
 #include "host/db/iso_date.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
@@ -149,6 +150,9 @@ void PageWriter::writeFile(std::u16string_view fpath, std::string_view first,
                            std::string_view second) {
   std::filesystem::path disk = folders_.mapFile(fpath);
   std::array<std::string_view, 2> pieces{first, second};
+  // A run that publishes only what changed leaves a file with the same bytes as it is.
+  frame::PublishContext* context = frame::PublishContext::current();
+  if (context && !context->shouldWrite(fpath, disk, pieces)) return;
   folders_.ensure(disk.parent_path());
   try {
     replaceFileAtomically(disk, pieces);
