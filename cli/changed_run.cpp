@@ -50,7 +50,8 @@ std::string programIdentity() {
 
 // The template files: everything in the folder of the home page's template, and every template
 // a class or an article names.
-std::vector<std::filesystem::path> templateFiles(const SiteSettings& settings, db::Connection& site) {
+std::vector<std::filesystem::path> templateFiles(const SiteSettings& settings,
+                                                 db::Connection& site) {
   std::vector<std::filesystem::path> files;
   auto onDisk = [&](std::u16string_view webPath) {
     std::string relative = toUtf8(webPath);
@@ -135,7 +136,8 @@ int64_t removeStalePages(const SiteSettings& settings, incremental::PublishState
                          const incremental::OwnerRecords& built,
                          const std::set<int64_t>& articlesGone) {
   std::set<std::u16string> written;
-  for (const auto& [owner, record] : built) written.insert(record.pages.begin(), record.pages.end());
+  for (const auto& [owner, record] : built)
+    written.insert(record.pages.begin(), record.pages.end());
   int64_t removed = 0;
   auto removeLeftovers = [&](const OwnerKey& owner) {
     for (const auto& page : state.pagesOf(owner)) {
@@ -226,8 +228,8 @@ void recordCompleteRun(PublishRun& run) {
   incremental::OwnerRecords records = run.takeRecords();
   incremental::PublishState state(stateFile(settings));
   SiteDatabase site(settings);
-  state.replaceAll(inputsDigest(settings, *site),
-                   incremental::readArticleStates(*site, selected), records);
+  state.replaceAll(inputsDigest(settings, *site), incremental::readArticleStates(*site, selected),
+                   records);
 }
 
 ChangedSummary publishChanged(PublishRun& run, PublishProgress& progress, bool dryRun,
@@ -263,7 +265,8 @@ ChangedSummary publishChanged(PublishRun& run, PublishProgress& progress, bool d
   summary.unchanged = run.unchangedFiles();
   summary.written = progress.files() - summary.unchanged;
   if (run.stopped() || run.errors()) return summary;  // the next run builds everything
-  summary.removed = removeStalePages(settings, state, update.wholeOwners, rebuilds->articlesRemoved);
+  summary.removed =
+      removeStalePages(settings, state, update.wholeOwners, rebuilds->articlesRemoved);
   for (int64_t id : rebuilds->articlesRemoved) update.ownersGone.push_back({u"article", id});
   update.inputs = inputs;
   for (int64_t id : rebuilds->changed) {

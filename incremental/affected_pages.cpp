@@ -189,7 +189,8 @@ class Finder {
     for (const StoredWindow& stored : facts_.windows) {
       const frame::ListWindow& w = stored.window;
       auto found = lists.find(w.keyQuery);
-      if (found == lists.end()) found = lists.emplace(w.keyQuery, facts_.listKeys(w.keyQuery)).first;
+      if (found == lists.end())
+        found = lists.emplace(w.keyQuery, facts_.listKeys(w.keyQuery)).first;
       const std::vector<int64_t>& keys = found->second;
       const bool lengthMoved = w.total && *w.total != static_cast<int64_t>(keys.size());
       bool rowsMoved = lengthMoved || w.offset + static_cast<int64_t>(w.keys.size()) >

@@ -25,10 +25,10 @@
 namespace vaxor::incremental {
 
 struct Rebuilds {
-  std::set<int64_t> changed;            // articles whose state differs
-  std::set<int64_t> articles;           // to publish again
-  std::set<int64_t> articlesRemoved;    // no longer published: their pages go
-  std::set<OwnerKey> wholeOwners;       // other owners to build with all their pages
+  std::set<int64_t> changed;                          // articles whose state differs
+  std::set<int64_t> articles;                         // to publish again
+  std::set<int64_t> articlesRemoved;                  // no longer published: their pages go
+  std::set<OwnerKey> wholeOwners;                     // other owners to build with all their pages
   std::map<OwnerKey, std::set<int64_t>> singlePages;  // class pages to build one by one
 
   bool empty() const {

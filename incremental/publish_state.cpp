@@ -46,7 +46,9 @@ class Statement {
     sqlite3_bind_text(st_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     return *this;
   }
-  Statement& bind(int i, std::u16string_view text) { return bind(i, std::string_view(toUtf8(text))); }
+  Statement& bind(int i, std::u16string_view text) {
+    return bind(i, std::string_view(toUtf8(text)));
+  }
   Statement& bindKeys(int i, const std::vector<int64_t>& keys) {
     sqlite3_bind_blob(st_, i, keys.data(), static_cast<int>(keys.size() * sizeof(int64_t)),
                       SQLITE_TRANSIENT);
@@ -230,8 +232,9 @@ void PublishState::replaceAll(const std::string& inputs, const ArticleStates& ar
                               OwnerRecords& owners) {
   exec("BEGIN");
   try {
-    exec("DELETE FROM Meta; DELETE FROM Article; DELETE FROM Owner; DELETE FROM Page; "
-         "DELETE FROM Window");
+    exec(
+        "DELETE FROM Meta; DELETE FROM Article; DELETE FROM Owner; DELETE FROM Page; "
+        "DELETE FROM Window");
     for (const auto& [id, state] : articles) insertArticle(id, state);
     for (auto& [key, record] : owners) insertOwner(key, record);
     setInputs(inputs);

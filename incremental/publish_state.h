@@ -32,7 +32,7 @@ struct StateUpdate {
   OwnerRecords wholeOwners;           // built again with all their pages: replace what was known
   // Single numbered pages built again: their windows replace the windows of those page numbers.
   std::map<OwnerKey, std::pair<std::set<int64_t>, OwnerRecord>> singlePages;
-  std::vector<OwnerKey> ownersGone;   // their pages were removed
+  std::vector<OwnerKey> ownersGone;  // their pages were removed
 };
 
 class PublishState {

@@ -14,9 +14,9 @@ namespace {
 
 // Every table a published page can show, besides Article.
 constexpr std::array<std::u16string_view, 15> kPageTables = {
-    u"Config",    u"ArticleClass", u"Layout",    u"Special",  u"SpecialClass",
-    u"site",      u"Vote",         u"LinkWord",  u"Info_Soft", u"Info_Music",
-    u"Info_Mov",  u"Info_Pic",     u"ec_product", u"EC_Price", u"FriendSite"};
+    u"Config",   u"ArticleClass", u"Layout",     u"Special",   u"SpecialClass",
+    u"site",     u"Vote",         u"LinkWord",   u"Info_Soft", u"Info_Music",
+    u"Info_Mov", u"Info_Pic",     u"ec_product", u"EC_Price",  u"FriendSite"};
 
 // The table's rows, each digested alone and the digests sorted, so that the order an engine
 // returns them in does not matter. A table the site does not have counts as such.

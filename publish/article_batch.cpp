@@ -64,7 +64,8 @@ void ArticleBatch::Zolt_Makeinfo(Variant& InfoNo, const Variant& Action, const V
                                  const Variant& classidk, const Variant& ComeUrl) {
   try {
     Request request{rt::text(Action), rt::text(ArticleIDk), rt::text(classidk), rt::text(ComeUrl)};
-    request.addMode = ArticleSelection{request.action, request.articleIds, request.classIds}.addMode();
+    request.addMode =
+        ArticleSelection{request.action, request.articleIds, request.classIds}.addMode();
     run(InfoNo, request);
   } catch (const ScriptError& e) {
     if (e.number() == err::PassThrough) throw;
@@ -99,7 +100,7 @@ std::optional<SelectionSql> ArticleBatch::selection(const Request& request) {
                           [&](const std::u16string& classes) { return withChildren(classes); });
   if (!selected.from.empty()) return selected;
   frame_.response().Write(std::u16string(selected.needsClasses ? u"<br><li>请先选定分类！"
-                                                                : u"<br><li>请先选定信息！") +
+                                                               : u"<br><li>请先选定信息！") +
                           u"</li><br><a href=" + attributeAddress(request.comeUrl) +
                           u"> 返 回 </a>");
   return std::nullopt;

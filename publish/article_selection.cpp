@@ -11,8 +11,8 @@ bool ArticleSelection::addMode() const {
 }
 
 std::u16string SelectionSql::sql(std::u16string_view columns, std::u16string_view condition) const {
-  return u"select " + std::u16string(columns) + from +
-         (unpublishedOnly ? u" and Tohtml=0" : u"") + std::u16string(condition) + order;
+  return u"select " + std::u16string(columns) + from + (unpublishedOnly ? u" and Tohtml=0" : u"") +
+         std::u16string(condition) + order;
 }
 
 SelectionSql articleSelectionSql(
