@@ -248,9 +248,8 @@ ChangedSummary publishChanged(PublishRun& run, PublishProgress& progress, bool d
     const incremental::ArticleStates before = state.articles();
     const std::vector<incremental::StoredWindow> windows = state.windows();
     const std::set<OwnerKey> everyArticle = state.ownersReadingEveryArticle();
-    const std::set<std::u16string> noTemplates;
     rebuilds = incremental::findRebuilds(
-        {before, now, windows, everyArticle, noTemplates,
+        {before, now, windows, everyArticle,
          [&](const std::u16string& query) { return incremental::listKeys(*site, query); }});
   }
   if (dryRun) {

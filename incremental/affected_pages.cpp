@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "frame/keyword_list.h"
+
 namespace vaxor::incremental {
 namespace {
 
@@ -130,7 +132,7 @@ class Finder {
     for (int64_t id : result_.changed) {
       for (const ArticleState* s : {before(id), now(id)}) {
         if (!s) continue;
-        for (auto& k : keywordsOf(s->keywords)) carrying.try_emplace(std::move(k));
+        for (auto& k : frame::keywordsOf(s->keywords)) carrying.try_emplace(std::move(k));
       }
     }
     for (auto& [keyword, ids] : carrying) {
@@ -149,21 +151,17 @@ class Finder {
     for (int64_t id : result_.changed) {
       for (const ArticleState* s : {before(id), now(id)}) {
         if (!s) continue;
-        for (const auto& k : keywordsOf(s->keywords)) {
+        for (const auto& k : frame::keywordsOf(s->keywords)) {
           const std::vector<int64_t>& ids = carrying[k];
           const auto newer = ids.end() - std::upper_bound(ids.begin(), ids.end(), id);
           if (newer <= bound) reached.insert(asciiLower(k));
         }
       }
     }
+    if (reached.empty()) return;
     for (const auto& [id, state] : facts_.now) {
       if (!state.selected) continue;
-      if (facts_.templatesWithSeveralRelatedLists.contains(state.layoutPath)) {
-        rebuildArticle(id);
-        continue;
-      }
-      if (reached.empty()) continue;
-      for (const auto& k : keywordsOf(state.keywords)) {
+      for (const auto& k : frame::keywordsOf(state.keywords)) {
         if (reached.contains(asciiLower(k))) {
           rebuildArticle(id);
           break;
@@ -213,18 +211,6 @@ class Finder {
 };
 
 }  // namespace
-
-std::vector<std::u16string> keywordsOf(std::u16string_view list) {
-  std::vector<std::u16string> keywords;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find_first_of(u",|", start);
-    if (end == std::u16string_view::npos) end = list.size();
-    if (end > start) keywords.emplace_back(list.substr(start, end - start));
-    start = end + 1;
-  }
-  return keywords;
-}
 
 Rebuilds findRebuilds(const ChangeFacts& facts) {
   return Finder(facts).run();

@@ -42,16 +42,10 @@ struct ChangeFacts {
   const ArticleStates& now;
   const std::vector<StoredWindow>& windows;
   const std::set<OwnerKey>& readingEveryArticle;
-  // Article templates with more than one related list: the second is keyed by the first list's
-  // text, which any article may match, so their articles are built again on any change.
-  const std::set<std::u16string>& templatesWithSeveralRelatedLists;
   // The keys of a list, in order, as the key statement gives them now.
   std::function<std::vector<int64_t>(const std::u16string& keyQuery)> listKeys;
 };
 
 Rebuilds findRebuilds(const ChangeFacts& facts);
-
-// The keywords of a keyword list (",a,b," or "|a|b|"), as the related lists split it.
-std::vector<std::u16string> keywordsOf(std::u16string_view list);
 
 }  // namespace vaxor::incremental

@@ -23,7 +23,6 @@ ArticleStates readArticleStates(db::Connection& site, const std::unordered_set<i
   const int id = rs.requireColumn(u"ArticleID");
   const int classId = rs.requireColumn(u"Classid");
   const int keywords = rs.requireColumn(u"KeyVAX");
-  const int layout = rs.requireColumn(u"LayoutPath");
   const int deleted = rs.requireColumn(u"Deleted");
   const int passed = rs.requireColumn(u"Passed");
   const int published = rs.columnIndex(u"Tohtml");
@@ -43,7 +42,6 @@ ArticleStates readArticleStates(db::Connection& site, const std::unordered_set<i
     state.digest = hash.hex();
     state.classId = rt::text(rs.field(classId)).empty() ? 0 : rt::CLng(rs.field(classId));
     state.keywords = rt::text(rs.field(keywords));
-    state.layoutPath = rt::text(rs.field(layout));
     state.listed = !isTrue(rs.field(deleted)) && isTrue(rs.field(passed));
     state.selected = selected.contains(key);
   }

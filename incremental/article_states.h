@@ -19,7 +19,6 @@ struct ArticleState {
   std::string digest;
   int64_t classId = 0;
   std::u16string keywords;    // KeyVAX
-  std::u16string layoutPath;  // the template of its pages
   bool listed = false;    // Deleted=0 and Passed<>0: lists, neighbours and related lists show it
   bool selected = false;  // the run's article selection publishes its pages
 

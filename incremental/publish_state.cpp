@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS Meta (Name TEXT PRIMARY KEY, Value TEXT);
 CREATE TABLE IF NOT EXISTS Article (ArticleID INTEGER PRIMARY KEY, Digest TEXT, Classid INTEGER,
-  KeyVAX TEXT, LayoutPath TEXT, Listed INTEGER, Selected INTEGER);
+  KeyVAX TEXT, Listed INTEGER, Selected INTEGER);
 CREATE TABLE IF NOT EXISTS Owner (Kind TEXT, ID INTEGER, EveryArticle INTEGER,
   PRIMARY KEY (Kind, ID));
 CREATE TABLE IF NOT EXISTS Page (Path TEXT PRIMARY KEY, Kind TEXT, ID INTEGER);
@@ -91,6 +91,39 @@ class Statement {
   sqlite3_stmt* st_ = nullptr;
 };
 
+// Stores owners with their pages and windows, the statements prepared once for all of them.
+class OwnerWriter {
+ public:
+  explicit OwnerWriter(sqlite3* db)
+      : owner_(db, "INSERT OR REPLACE INTO Owner (Kind, ID, EveryArticle) VALUES (?1, ?2, ?3)"),
+        page_(db, "INSERT OR REPLACE INTO Page (Path, Kind, ID) VALUES (?1, ?2, ?3)"),
+        window_(db,
+                "INSERT INTO Window (Kind, ID, PageNumber, Query, Offset, Keys, Total) VALUES "
+                "(?1, ?2, ?3, ?4, ?5, ?6, ?7)") {}
+
+  void insert(const OwnerKey& key, OwnerRecord& record) {
+    record.tidy();
+    const std::u16string_view kind(key.kind);
+    owner_.bind(1, kind).bind(2, key.id).bind(3, record.everyArticle ? 1 : 0).run();
+    for (const auto& path : record.pages) {
+      page_.bind(1, std::u16string_view(path)).bind(2, kind).bind(3, key.id).run();
+    }
+    for (const auto& w : record.windows) {
+      window_.bind(1, kind).bind(2, key.id).bind(3, w.pageNumber);
+      window_.bind(4, std::u16string_view(w.keyQuery)).bind(5, w.offset).bindKeys(6, w.keys);
+      if (w.total) {
+        window_.bind(7, *w.total);
+      } else {
+        window_.bindNull(7);
+      }
+      window_.run();
+    }
+  }
+
+ private:
+  Statement owner_, page_, window_;
+};
+
 }  // namespace
 
 PublishState::PublishState(const std::filesystem::path& file) {
@@ -134,16 +167,15 @@ void PublishState::markIncomplete() {
 ArticleStates PublishState::articles() {
   ArticleStates states;
   Statement st(db_,
-               "SELECT ArticleID, Digest, Classid, KeyVAX, LayoutPath, Listed, Selected FROM "
+               "SELECT ArticleID, Digest, Classid, KeyVAX, Listed, Selected FROM "
                "Article");
   while (st.step()) {
     ArticleState& s = states[st.integer(0)];
     s.digest = st.text(1);
     s.classId = st.integer(2);
     s.keywords = st.wide(3);
-    s.layoutPath = st.wide(4);
-    s.listed = st.integer(5) != 0;
-    s.selected = st.integer(6) != 0;
+    s.listed = st.integer(4) != 0;
+    s.selected = st.integer(5) != 0;
   }
   return states;
 }
@@ -187,45 +219,19 @@ std::vector<std::u16string> PublishState::pagesOf(const OwnerKey& owner) {
   return pages;
 }
 
-void PublishState::insertOwner(const OwnerKey& key, OwnerRecord& record) {
-  record.tidy();
-  Statement(db_, "INSERT OR REPLACE INTO Owner (Kind, ID, EveryArticle) VALUES (?1, ?2, ?3)")
-      .bind(1, std::u16string_view(key.kind))
-      .bind(2, key.id)
-      .bind(3, record.everyArticle ? 1 : 0)
-      .run();
-  Statement page(db_, "INSERT OR REPLACE INTO Page (Path, Kind, ID) VALUES (?1, ?2, ?3)");
-  for (const auto& path : record.pages) {
-    page.bind(1, std::u16string_view(path)).bind(2, std::u16string_view(key.kind)).bind(3, key.id);
-    page.run();
+void PublishState::insertArticles(const ArticleStates& articles) {
+  Statement insert(db_,
+                   "INSERT OR REPLACE INTO Article (ArticleID, Digest, Classid, KeyVAX, Listed, "
+                   "Selected) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  for (const auto& [id, s] : articles) {
+    insert.bind(1, id)
+        .bind(2, std::string_view(s.digest))
+        .bind(3, s.classId)
+        .bind(4, std::u16string_view(s.keywords))
+        .bind(5, s.listed ? 1 : 0)
+        .bind(6, s.selected ? 1 : 0)
+        .run();
   }
-  Statement window(db_,
-                   "INSERT INTO Window (Kind, ID, PageNumber, Query, Offset, Keys, Total) VALUES "
-                   "(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-  for (const auto& w : record.windows) {
-    window.bind(1, std::u16string_view(key.kind)).bind(2, key.id).bind(3, w.pageNumber);
-    window.bind(4, std::u16string_view(w.keyQuery)).bind(5, w.offset).bindKeys(6, w.keys);
-    if (w.total) {
-      window.bind(7, *w.total);
-    } else {
-      window.bindNull(7);
-    }
-    window.run();
-  }
-}
-
-void PublishState::insertArticle(int64_t id, const ArticleState& s) {
-  Statement(db_,
-            "INSERT OR REPLACE INTO Article (ArticleID, Digest, Classid, KeyVAX, LayoutPath, "
-            "Listed, Selected) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-      .bind(1, id)
-      .bind(2, std::string_view(s.digest))
-      .bind(3, s.classId)
-      .bind(4, std::u16string_view(s.keywords))
-      .bind(5, std::u16string_view(s.layoutPath))
-      .bind(6, s.listed ? 1 : 0)
-      .bind(7, s.selected ? 1 : 0)
-      .run();
 }
 
 void PublishState::replaceAll(const std::string& inputs, const ArticleStates& articles,
@@ -235,8 +241,9 @@ void PublishState::replaceAll(const std::string& inputs, const ArticleStates& ar
     exec(
         "DELETE FROM Meta; DELETE FROM Article; DELETE FROM Owner; DELETE FROM Page; "
         "DELETE FROM Window");
-    for (const auto& [id, state] : articles) insertArticle(id, state);
-    for (auto& [key, record] : owners) insertOwner(key, record);
+    insertArticles(articles);
+    OwnerWriter writer(db_);
+    for (auto& [key, record] : owners) writer.insert(key, record);
     setInputs(inputs);
     exec("COMMIT");
   } catch (...) {
@@ -250,31 +257,20 @@ void PublishState::apply(StateUpdate& update) {
   try {
     Statement forgetArticle(db_, "DELETE FROM Article WHERE ArticleID=?1");
     for (int64_t id : update.articlesGone) forgetArticle.bind(1, id).run();
-    for (const auto& [id, state] : update.articles) insertArticle(id, state);
+    insertArticles(update.articles);
     Statement forgetPages(db_, "DELETE FROM Page WHERE Kind=?1 AND ID=?2");
     Statement forgetWindows(db_, "DELETE FROM Window WHERE Kind=?1 AND ID=?2");
     Statement forgetOwner(db_, "DELETE FROM Owner WHERE Kind=?1 AND ID=?2");
-    auto forget = [&](const OwnerKey& key, bool owner) {
+    auto forget = [&](const OwnerKey& key) {
       for (Statement* st : {&forgetPages, &forgetWindows, &forgetOwner}) {
-        if (st == &forgetOwner && !owner) continue;
         st->bind(1, std::u16string_view(key.kind)).bind(2, key.id).run();
       }
     };
-    for (const auto& key : update.ownersGone) forget(key, true);
+    for (const auto& key : update.ownersGone) forget(key);
+    OwnerWriter writer(db_);
     for (auto& [key, record] : update.wholeOwners) {
-      forget(key, true);
-      insertOwner(key, record);
-    }
-    Statement forgetPage(db_, "DELETE FROM Window WHERE Kind=?1 AND ID=?2 AND PageNumber=?3");
-    for (auto& [key, rebuilt] : update.singlePages) {
-      for (int64_t number : rebuilt.first) {
-        forgetPage.bind(1, std::u16string_view(key.kind)).bind(2, key.id).bind(3, number).run();
-      }
-      // The rows every page shows did not change, or the whole owner would have been built.
-      std::erase_if(rebuilt.second.windows, [&](const frame::ListWindow& w) {
-        return !rebuilt.first.contains(w.pageNumber);
-      });
-      insertOwner(key, rebuilt.second);
+      forget(key);
+      writer.insert(key, record);
     }
     setInputs(update.inputs);
     exec("COMMIT");

@@ -30,8 +30,6 @@ struct StateUpdate {
   ArticleStates articles;             // added or changed
   std::vector<int64_t> articlesGone;  // no longer in the table
   OwnerRecords wholeOwners;           // built again with all their pages: replace what was known
-  // Single numbered pages built again: their windows replace the windows of those page numbers.
-  std::map<OwnerKey, std::pair<std::set<int64_t>, OwnerRecord>> singlePages;
   std::vector<OwnerKey> ownersGone;  // their pages were removed
 };
 
@@ -60,8 +58,7 @@ class PublishState {
 
  private:
   void exec(const char* sql);
-  void insertOwner(const OwnerKey& key, OwnerRecord& record);
-  void insertArticle(int64_t id, const ArticleState& state);
+  void insertArticles(const ArticleStates& articles);
   void setInputs(const std::string& inputs);
 
   sqlite3* db_ = nullptr;
