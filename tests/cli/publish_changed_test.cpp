@@ -126,7 +126,8 @@ test::CommandResult publish(const fs::path& site, std::vector<std::string> words
 class PublishChanged : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(test::runVaxor({"init", site_.string(), "--articles", "300"}).status, 0);
+    ASSERT_EQ(
+        test::runVaxor({"init", site_.string(), "--articles", "300", "--no-dictionary"}).status, 0);
     fs::copy(site_, pristine_, fs::copy_options::recursive);
     const test::CommandResult all = publish(site_, {"all"});
     ASSERT_EQ(all.status, 0) << all.out << all.err;
