@@ -7,6 +7,7 @@
 #include "cli/init_command.h"
 #include "cli/publish_command.h"
 #include "cli/segment_command.h"
+#include "cli/friends_command.h"
 #include "cli/serve_command.h"
 #include "web/site_pages.h"
 
@@ -18,6 +19,8 @@ constexpr const char* kUsage =
     "commands:\n"
     "  call PAGE.json          run one page description (\"-\" reads standard input) and print a\n"
     "                          JSON account of results, response, cookies, session and events\n"
+    "  friends [--site DIR] list | approve ID | reject ID\n"
+    "                          the friend-link applications of the site's form\n"
     "  init DIR [--articles N] [--no-dictionary]\n"
     "                          make a new site folder from the demo site\n"
     "  publish [--site DIR] all | index | class ID... | article ID... | labels\n"
@@ -48,8 +51,9 @@ int main(int argc, char** argv) {
     return vaxor::cli::runCallCommand(rest[0], std::cout, std::cerr);
   }
   if (command == "publish") return vaxor::cli::runPublishCommand(rest, std::cout, std::cerr);
+  if (command == "friends") return vaxor::cli::runFriendsCommand(rest, std::cout, std::cerr);
   if (command == "init") return vaxor::cli::runInitCommand(rest, std::cout, std::cerr);
-  if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr, vaxor::web::sitePages());
+  if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr, vaxor::web::sitePages);
   if (command == "segment") {
     return vaxor::cli::runSegmentCommand(rest, std::cin, std::cout, std::cerr);
   }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli/article_batches.h"
+#include "cli/friend_link_scripts.h"
 #include "cli/menu_scripts.h"
 #include "cli/progress.h"
 #include "cli/publish_run.h"
@@ -24,7 +25,7 @@ constexpr const char* kUsage =
     "article ID... | labels | menus\n"
     "  all          poll scripts, label scripts, menu scripts, function frames, every article,\n"
     "               every class and the home page\n"
-    "  index        the home page\n"
+    "  index        the home page and the friend-link scripts\n"
     "  class ID...  the pages of these classes (no ID: every class)\n"
     "  article ID...  these articles (no ID: every article)\n"
     "  labels       the label files of the site as script files\n"
@@ -102,7 +103,9 @@ void publishClasses(PublishRun& run, PublishProgress& progress, std::u16string i
   run.request(u"Zolt_Makeclass", {Variant(ids), Variant(action)});
 }
 
+// The home page and the friend-link scripts that it and the other pages show.
 void publishIndex(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
+  publishFriendLinkScripts(run, progress);
   if (settings.homeTemplate.empty()) return;
   progress.stage("index");
   run.request(u"Zolt_Makeindex", {Variant(settings.homeTemplate), Variant(settings.siteId)});

@@ -3,12 +3,14 @@
 #include <sqlite3.h>
 
 #include "app/objects.h"
+#include "host/db/connection.h"
 #include "host/db/connection_string.h"
 #include "host/db/handle_pool.h"
 #include "host/db/session.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
 #include "host/script_error.h"
+#include "search/search_index.h"
 
 namespace vaxor::cli {
 namespace {
@@ -85,6 +87,16 @@ std::u16string PublishRun::request(std::string_view what,
 // pool for the pages, which keeps the database open for the whole run (the last connection to
 // close would otherwise checkpoint and remove the write-ahead log after every batch).
 void PublishRun::prepareDatabases() {
+  // The article search follows what changed since the last run (harvested and edited articles)
+  // before the run publishes the pages that link to them; the first run builds it.
+  try {
+    db::Connection site;
+    site.setSiteFolder(settings_.folder);
+    site.open(settings_.connstr);
+    search::refreshSearchIndex(site);
+  } catch (const ScriptError& e) {
+    reportError("the search index could not be brought up to date: " + toUtf8(e.description()));
+  }
   for (const std::u16string* connstr : {&settings_.connstr, &settings_.cinfoconnstr}) {
     if (connstr->empty()) continue;
     try {

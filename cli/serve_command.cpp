@@ -11,9 +11,12 @@
 
 #include "app/objects.h"
 #include "cli/site_settings.h"
+#include "host/db/connection.h"
+#include "host/db/statement_values.h"
 #include "host/encoding.h"
 #include "host/script_error.h"
 #include "web/http_server.h"
+#include "web/pages/vote_page.h"
 #include "web/web_site.h"
 
 namespace vaxor::cli {
@@ -69,7 +72,19 @@ class StopSignals {
   sigset_t previous_;
 };
 
-int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::ostream& err) {
+// The CgiPath of the site's Config row: where its dynamic pages live.
+std::string cgiPath(const SiteSettings& settings) {
+  db::Connection site;
+  site.setSiteFolder(settings.folder);
+  site.open(settings.connstr);
+  db::Statement row =
+      site.session()->prepare("SELECT CgiPath FROM Config ORDER BY ID LIMIT 1", u"vaxor serve");
+  std::string path = row.step() ? std::string(db::columnText(row, 0)) : std::string();
+  return path.empty() ? "/cgi/" : path;
+}
+
+int serve(const ServeArgs& args, const SitePagesMaker& pages, std::ostream& out,
+          std::ostream& err) {
   if (!std::filesystem::is_directory(args.site)) {
     err << "vaxor serve: the site folder " << args.site.string()
         << " does not exist (give it with --site DIR, or make one with vaxor init DIR)\n";
@@ -107,13 +122,22 @@ int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::o
   ObjectFactory factory;
   app::registerAllObjects(factory);
   web::AccessLog accessLog(logFile);
+  KeyedValues sessionStart;
+  sessionStart.set(u"connstr", Variant(settings.connstr));
+  sessionStart.set(u"cinfoconnstr", Variant(settings.cinfoconnstr));
+  sessionStart.set(u"siteid", Variant(settings.siteId));
+  KeyedValues applicationStart;
+  applicationStart.set(web::kVotesPerAddress, Variant(int32_t(settings.serve.votesPerAddress)));
+  applicationStart.set(web::kVoteAddressHours, Variant(int32_t(settings.serve.voteAddressHours)));
   web::WebSite site({.siteFolder = settings.folder,
                      .webRoot = settings.webRoot,
                      .charset = settings.charset,
                      .siteDatabase = settings.connstr,
                      .sessionTimeout = settings.serve.sessionTimeout,
-                     .trustedProxies = settings.serve.trustedProxies},
-                    std::move(pages), factory, accessLog, errors);
+                     .trustedProxies = settings.serve.trustedProxies,
+                     .sessionStart = std::move(sessionStart),
+                     .applicationStart = std::move(applicationStart)},
+                    pages(cgiPath(settings)), factory, accessLog, errors);
   web::HttpServer server({.address = address,
                           .port = port,
                           .limits = settings.serve.limits,
@@ -135,7 +159,7 @@ int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::o
 }  // namespace
 
 int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                    web::PageTable pages) {
+                    const SitePagesMaker& pages) {
   ServeArgs parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -157,7 +181,7 @@ int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
   }
   try {
-    return serve(parsed, std::move(pages), out, err);
+    return serve(parsed, pages, out, err);
   } catch (const SettingsError& e) {
     err << "vaxor serve: " << e.message << '\n';
   } catch (const web::ListenError& e) {

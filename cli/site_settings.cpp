@@ -64,6 +64,16 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
   s.functionFrameFolder = textKey(doc, "function_frame_folder", u"", file);
   s.menuScript = textKey(doc, "menu_script", u"", file);
   s.classBarScript = textKey(doc, "class_bar_script", u"", file);
+  s.friendLogoScript = textKey(doc, "friend_logo_script", u"", file);
+  s.friendTextScript = textKey(doc, "friend_text_script", u"", file);
+  if (doc.contains("friend_link_places")) {
+    const json& v = doc["friend_link_places"];
+    if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 100) {
+      throw SettingsError{file.string() + ": \"friend_link_places\" must be a whole number "
+                                          "from 1 to 100"};
+    }
+    s.friendLinkPlaces = v.get<int32_t>();
+  }
   if (doc.contains("publish_polls")) {
     if (!doc["publish_polls"].is_boolean()) {
       throw SettingsError{file.string() + ": \"publish_polls\" must be true or false"};

@@ -29,6 +29,11 @@ struct SiteSettings {
   // ("js/menu.js"); empty: not published.
   std::u16string menuScript;
   std::u16string classBarScript;
+  // The approved friend links, logos and texts, as script files below SitePath
+  // ("js/friendlogo.js"), each with this many places; empty: not published.
+  std::u16string friendLogoScript;
+  std::u16string friendTextScript;
+  int32_t friendLinkPlaces = 10;
 };
 
 inline constexpr const char* kSettingsFile = "site.json";

@@ -9,6 +9,7 @@
 #include "host/db/iso_date.h"
 #include "host/db/session.h"
 #include "host/db/statement.h"
+#include "host/db/statement_values.h"
 #include "host/encoding.h"
 #include "host/script_error.h"
 #include "search/search_text.h"
@@ -75,17 +76,6 @@ constexpr int kSchemaObjects = 7;
 
 // The index's own failure, which only a fresh build mends.
 struct IndexOutOfStep {};
-
-std::string_view columnText(const db::Statement& st, int column) {
-  const unsigned char* text = sqlite3_column_text(st.get(), column);
-  return text ? std::string_view(reinterpret_cast<const char*>(text),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(st.get(), column)))
-              : std::string_view();
-}
-
-void bindText(db::Statement& st, int index, std::string_view text) {
-  sqlite3_bind_text(st.get(), index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
 
 // Runs a script of statements without parameters.
 void runScript(db::Session& session, const char* script) {

@@ -3,10 +3,13 @@
 // its handler in a file of its own below web/pages/ and add its path here (see
 // docs/architecture.md, "Adding a handler page").
 
+#include <string_view>
+
 #include "web/page_table.h"
 
 namespace vaxor::web {
 
-PageTable sitePages();
+// `cgiPath` is the site's CgiPath, the folder of its dynamic pages ("/cgi/").
+PageTable sitePages(std::string_view cgiPath = "/cgi/");
 
 }  // namespace vaxor::web

@@ -51,7 +51,13 @@ WebSite::WebSite(WebSiteOptions options, PageTable pages, const ObjectFactory& f
                  .siteFolder = options_.siteFolder,
                  .timeout = options_.sessionTimeout}),
       requestSettings_({.charset = options_.charset, .trustedProxies = options_.trustedProxies}),
-      application_(std::make_shared<Application>(u"Application")) {}
+      application_(std::make_shared<Application>(u"Application")) {
+  if (!options_.sessionStart.find(u"connstr")) {
+    options_.sessionStart.set(u"connstr", Variant(options_.siteDatabase));
+  }
+  application_->set(kSiteCharset, Variant(fromUtf8(options_.charset)));
+  for (const auto& [key, value] : options_.applicationStart.items()) application_->set(key, value);
+}
 
 std::optional<HttpResponse> WebSite::answerAtOnce(const HttpRequest& head) {
   std::optional<RequestPath> path = parseRequestPath(head.path(), options_.charset);
@@ -85,6 +91,9 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
   settings.application = application_;
   LocalPage page(factory_, settings);
   page.session().contents() = session.values;
+  for (const auto& [key, value] : options_.sessionStart.items()) {
+    if (!session.values.find(key)) page.session().set(key, value);
+  }
   fillPageRequest(request, path, requestSettings_, page.request());
 
   std::optional<std::u16string> failure;
@@ -108,7 +117,11 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
   std::optional<std::string> newKey;
   try {
     std::vector<std::u16string> dropped;
-    newKey = sessions_.save(session, page.session().contents(), now, &dropped);
+    KeyedValues kept = page.session().contents();
+    for (const auto& [key, value] : options_.sessionStart.items()) {
+      if (!session.values.find(key)) kept.erase(key);
+    }
+    newKey = sessions_.save(session, kept, now, &dropped);
     for (const auto& key : dropped) {
       errors_(toUtf8(failureText(request, u"the session value \"" + key +
                                               u"\" holds an object, which a session cannot keep "

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/page/factory.h"
+#include "host/page/keyed_values.h"
 #include "host/page/values.h"
 #include "web/access_log.h"
 #include "web/http_server.h"
@@ -24,6 +25,9 @@ namespace vaxor::web {
 // The cookie that carries a visitor's session key.
 inline constexpr std::string_view kSessionCookie = "vaxor_session";
 
+// The application value that names the site's charset, for pages that read the site's files.
+inline constexpr std::u16string_view kSiteCharset = u"SiteCharset";
+
 struct WebSiteOptions {
   std::filesystem::path siteFolder;  // relative database paths resolve here
   std::filesystem::path webRoot;
@@ -32,6 +36,11 @@ struct WebSiteOptions {
   std::chrono::minutes sessionTimeout{20};
   std::vector<std::string> trustedProxies = {"127.0.0.1", "::1"};
   bool syslog = true;  // event-log entries of pages also go to syslog
+  // What the site's start-up script once set: session values every page starts with ("connstr",
+  // "cinfoconnstr", "siteid"), which are not stored with the visitor's session, and application
+  // values set when the site starts. "connstr" defaults to `siteDatabase`.
+  KeyedValues sessionStart;
+  KeyedValues applicationStart;
 };
 
 class WebSite : public HttpHandler {

@@ -12,8 +12,10 @@
 int main(int argc, char** argv) {
   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
-  vaxor::web::PageTable pages = vaxor::web::sitePages();
-  vaxor::test::addTestPages(pages);
   return vaxor::cli::runServeCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                                     std::cerr, std::move(pages));
+                                     std::cerr, [](std::string_view cgiPath) {
+                                       vaxor::web::PageTable pages = vaxor::web::sitePages(cgiPath);
+                                       vaxor::test::addTestPages(pages);
+                                       return pages;
+                                     });
 }
