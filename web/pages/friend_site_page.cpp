@@ -63,12 +63,18 @@ void sendPicture(LocalPage& page) {
   std::string png = picture::verificationPicture(newCode(page.session()), device());
   ResponseHead& head = page.response().head();
   head.contentType = u"image/png";
-  // Each byte as the Latin-1 character of its value, which the answer encodes back unchanged.
-  head.charset = u"iso-8859-1";
+  // The page's text reaches the browser encoded in the page's charset: as UTF-16LE, each unit
+  // of text carries two bytes of the picture unchanged. An odd size gets one byte more after
+  // the picture's end, which readers of PNG pass over.
+  head.charset = u"utf-16le";
   head.headers.emplace_back(u"Cache-Control", u"no-store");
+  if (png.size() % 2 != 0) png.push_back('\0');
   std::u16string bytes;
-  bytes.reserve(png.size());
-  for (char c : png) bytes += static_cast<char16_t>(static_cast<unsigned char>(c));
+  bytes.reserve(png.size() / 2);
+  for (std::size_t i = 0; i < png.size(); i += 2) {
+    bytes += static_cast<char16_t>(static_cast<unsigned char>(png[i]) |
+                                   static_cast<unsigned char>(png[i + 1]) << 8);
+  }
   page.response().Write(bytes);
 }
 
