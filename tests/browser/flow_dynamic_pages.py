@@ -75,7 +75,7 @@ def run(context):
 
             # Paging through the results of a word that most articles hold.
             vb.open_page(driver, origin + "/")
-            search(driver, origin, "记者", field="Content")
+            search(driver, origin, "本网", field="Content")
             first = [link.get_attribute("href") for link in results(driver)]
             vb.check(len(first) == 20, f"the first page shows {len(first)} results, not 20")
             driver.find_element(By.LINK_TEXT, "下一页").click()

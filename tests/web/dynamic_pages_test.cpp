@@ -120,9 +120,8 @@ std::string searchAddress(const std::string& field, const std::string& classId,
 
 // The article pages a result page links, in order.
 std::vector<std::string> resultLinks(const std::string& body) {
-  static const std::regex link(R"(<a class="searchtitle" href="([^"]+)") ");
-      std::vector<std::string>
-          out;
+  static const std::regex link(R"re(<a class="searchtitle" href="([^"]+)")re");
+  std::vector<std::string> out;
   for (std::sregex_iterator it(body.begin(), body.end(), link), end; it != end; ++it) {
     out.push_back((*it)[1]);
   }
@@ -167,8 +166,8 @@ TEST_F(DynamicPagesTest, SearchFindsExactlyTheArticlesThatHoldTheWord) {
        {Case{"Title", "Title", "", "", "手机"}, Case{"Title", "Title", "", "", "奥运"},
         Case{"Title", "Title", "", "", "北京"}, Case{"title", "Title", "", "", "铁路"},
         // 新闻中心 and its three sub-classes.
-        Case{"Title", "Title", "1", "1,2,3,4", "国际"}, Case{"Content", "Content", "", "", "记者"},
-        Case{"Author", "Author", "", "", "本报"}}) {
+        Case{"Title", "Title", "1", "1,2,3,4", "国际"}, Case{"Content", "Content", "", "", "本网"},
+        Case{"Author", "Author", "", "", "方宇"}}) {
     SCOPED_TRACE(std::string(c.field) + " " + c.word);
     std::vector<std::string> expected = expectedArticles(demo(), c.column, c.word, c.classes);
     EXPECT_EQ(allResults(demo().port(), c.field, c.classId, c.word), expected);
@@ -185,21 +184,21 @@ TEST_F(DynamicPagesTest, SearchFindsExactlyTheArticlesThatHoldTheWord) {
 }
 
 TEST_F(DynamicPagesTest, SearchResultsComeTwentyAPageWithThePageBar) {
-  const std::vector<std::string> expected = expectedArticles(demo(), "Content", "记者");
+  const std::vector<std::string> expected = expectedArticles(demo(), "Content", "本网");
   ASSERT_GT(expected.size(), 20u) << "the demo needs more than one page of results";
-  std::string first = text(httpGet(demo().port(), searchAddress("Content", "", "记者")));
+  std::string first = text(httpGet(demo().port(), searchAddress("Content", "", "本网")));
   EXPECT_EQ(resultLinks(first), std::vector<std::string>(expected.begin(), expected.begin() + 20));
-  const std::string next = "keyword=" + queryValue("记者") + "&page=2'>下一页</a>";
+  const std::string next = "keyword=" + queryValue("本网") + "&page=2'>下一页</a>";
   EXPECT_NE(first.find(next), std::string::npos) << first;
   const std::string last = std::to_string((expected.size() + 19) / 20);
   // Page numbers that are not pages: the first page, or the last one when beyond it.
   for (const char* page : {"-1", "0", "abc", "1e3", "99999999999999999999"}) {
     SCOPED_TRACE(page);
-    EXPECT_EQ(resultLinks(text(httpGet(demo().port(), searchAddress("Content", "", "记者", page)))),
+    EXPECT_EQ(resultLinks(text(httpGet(demo().port(), searchAddress("Content", "", "本网", page)))),
               resultLinks(first));
   }
-  EXPECT_EQ(resultLinks(text(httpGet(demo().port(), searchAddress("Content", "", "记者", "999")))),
-            resultLinks(text(httpGet(demo().port(), searchAddress("Content", "", "记者", last)))));
+  EXPECT_EQ(resultLinks(text(httpGet(demo().port(), searchAddress("Content", "", "本网", "999")))),
+            resultLinks(text(httpGet(demo().port(), searchAddress("Content", "", "本网", last)))));
 }
 
 TEST_F(DynamicPagesTest, SearchRefusesOrEscapesBadInput) {
@@ -409,9 +408,7 @@ TEST_F(DynamicPagesTest, OnDemandRequestsOutsideTheListWriteNothing) {
     EXPECT_EQ(reply.status, 200);
     EXPECT_NE(text(reply).find("生成页面"), std::string::npos) << text(reply);
   }
-  std::set<std::string> after = files();
-  after.erase((demo().www() / "news" / "index-3.html").string());  // written by another test
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(files(), before);
 }
 
 // The session cookie of an answer, as a Cookie header line.
