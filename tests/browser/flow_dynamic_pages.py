@@ -26,13 +26,13 @@ def results(driver):
 
 
 def search(driver, origin, keyword, field="Title"):
-    """Types the keyword into the search box of the page shown and sends it."""
-    form = driver.find_element(By.CSS_SELECTOR, "form[action$='search.asp']")
-    Select(form.find_element(By.NAME, "Field")).select_by_value(field)
-    box = form.find_element(By.NAME, "keyword")
+    """Types the keyword into the search box of the page shown and sends it. The box's form
+    stands between table and row, so its fields are found by name in the page."""
+    Select(driver.find_element(By.NAME, "Field")).select_by_value(field)
+    box = driver.find_element(By.NAME, "keyword")
     box.clear()
     box.send_keys(keyword)
-    form.find_element(By.NAME, "Submit").click()
+    driver.find_element(By.CSS_SELECTOR, "input[type='submit'][name='Submit']").click()
     wait_for(driver, lambda d: "search.asp" in d.current_url
              and d.execute_script("return document.readyState") == "complete",
              "the search")
