@@ -211,7 +211,10 @@ TEST_F(PublishedDemo, LinksLeadToFilesThatExist) {
   EXPECT_TRUE(linked["/index.html"].contains("/news/index.html") ||
               linked["/index.html"].contains("/news"));
   EXPECT_TRUE(linked["/news/index.html"].contains("/news/index-2.html"));
-  EXPECT_TRUE(linked["/news/index-2.html"].contains("/news/index-3.html"));
+  // The third page of 新闻中心 lies beyond its published pages: the generator page makes it.
+  EXPECT_NE(pages().at("/news/index-2.html").find(
+                "/cgi/MakeFileAndGoto.asp?Action=tohtml&CID=1&PageNum=-3.html"),
+            std::string::npos);
   EXPECT_TRUE(linked["/news/index-2.html"].contains("/news/index.html"));
   const auto second = query(database(),
                             "SELECT filepath || '/' || filename FROM Article WHERE Classid IN "
@@ -292,14 +295,31 @@ TEST_F(PublishedDemo, ListPagesShowEveryArticleOfTheClassOnce) {
       EXPECT_FALSE(page.empty()) << c[1] << " has an empty list page";
       all.insert(page.begin(), page.end());
     }
-    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), expected) << c[1];
-    EXPECT_EQ(all.size(), expected.size()) << c[1] << " lists an article on two pages";
+    // The page count the first page's bar tells; the pages beyond the class's published ones
+    // are not files but links to the generator page.
+    const std::string& first = pages().at("/" + c[1] + "/index.html");
+    const std::size_t of = first.find("</font>/");
+    ASSERT_NE(of, std::string::npos) << c[1];
+    const std::size_t count = std::stoul(first.substr(of + 8));
+    EXPECT_EQ(all.size(), std::set<std::string>(all.begin(), all.end()).size())
+        << c[1] << " lists an article on two pages";
+    if (listed.size() == count) {
+      EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), expected) << c[1];
+    } else {
+      EXPECT_LT(all.size(), expected.size()) << c[1];
+      for (std::size_t k = listed.size() + 1; k <= count; ++k) {
+        EXPECT_NE(first.find("MakeFileAndGoto.asp?Action=tohtml&CID=" + c[0] +
+                             "&PageNum=-" + std::to_string(k) + ".html"),
+                  std::string::npos)
+            << c[1] << " page " << k;
+      }
+    }
     // The page bar of each page tells where it stands.
     for (std::size_t k = 1; k <= listed.size(); ++k) {
       const std::string path =
           "/" + c[1] + (k == 1 ? "/index.html" : "/index-" + std::to_string(k) + ".html");
       const std::string position = "<font color=red>" + std::to_string(k) + "</font>/" +
-                                   std::to_string(listed.size()) + "</strong>";
+                                   std::to_string(count) + "</strong>";
       EXPECT_NE(pages().at(path).find(position), std::string::npos) << path;
     }
   }
