@@ -5,8 +5,11 @@
 #include <sstream>
 
 #include "cli/dictionary_tables.h"
+#include "cli/project_home.h"
 #include "cli/site_generator.h"
+#include "cli/site_migration.h"
 #include "cli/site_settings.h"
+#include "host/db/connection_string.h"
 #include "host/db/create_database.h"
 #include "host/encoding.h"
 #include "host/script_error.h"
@@ -17,8 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: vaxor init DIR [--articles N] [--from SITE] [--no-dictionary]\n"
+    "usage: vaxor init DIR [--articles N] [--from SITE] [--database postgresql://...]\n"
+    "                 [--no-dictionary]\n"
     "  makes a new site folder DIR from the demo site (or from SITE), with its databases\n"
+    "  --database URL   puts the databases on a PostgreSQL server, in an empty database (also\n"
+    "                   \"Driver=PostgreSQL;Host=...;Database=...;User=...\"); a password in it\n"
+    "                   is kept in DIR/data/.pgpass, readable by its owner only\n"
     "  --articles N     replaces the demo articles by N generated ones over 50 classes, and the\n"
     "                   templates by the plain ones of sites/generated (the benchmark site)\n"
     "  --no-dictionary  leaves the segmentation dictionaries empty; by default they are filled\n"
@@ -42,13 +49,6 @@ void writeAll(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw InitError{"cannot write " + file.string()};
-}
-
-// Where the project's own files are: the source tree the command was built from, unless
-// VAXOR_HOME names another.
-fs::path projectHome() {
-  if (const char* home = std::getenv("VAXOR_HOME"); home && *home) return home;
-  return VAXOR_SOURCE_DIR;
 }
 
 bool isTemplate(const fs::path& file) {
@@ -87,6 +87,7 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
   try {
     fs::path from = projectHome() / "sites" / "demo";
     int64_t articles = -1;
+    std::u16string server;
     bool dictionary = true;
     DictionaryFiles dictionaryFiles;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -100,6 +101,12 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
         articles = std::stoll(n);
       } else if (a == "--from" && i + 1 < args.size()) {
         from = args[++i];
+      } else if (a == "--database" && i + 1 < args.size()) {
+        server = fromUtf8(args[++i]);
+        if (!db::namesPostgres(server)) {
+          throw InitError{"--database needs a PostgreSQL database (postgresql://...), not \"" +
+                          args[i] + "\""};
+        }
       } else if (a == "--no-dictionary") {
         dictionary = false;
       } else if (a == "--words" && i + 1 < args.size()) {
@@ -147,12 +154,21 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
       copySite(plain, target, loadSiteSettings(plain).charset);
       generateArticles(target / "data" / "site.db", articles);
     }
-
     if (dictionary) {
       const DictionaryCounts counts =
           fillDictionaryTables(target / "data" / "site.db", dictionaryFiles);
       out << "segmentation dictionary: " << counts.words << " words, " << counts.readings
           << " character readings\n";
+    }
+    if (!server.empty()) {
+      // The files made above move to the server whole, and go.
+      migrateToServer(target, server, [&](const std::string&) {});
+      std::error_code ec;
+      for (const char* name : {"site.db", "collector.db"}) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+          fs::remove(target / "data" / (std::string(name) + suffix), ec);
+        }
+      }
     }
 
     fs::path absolute = fs::absolute(target);
@@ -161,6 +177,8 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
         << "browse it:   vaxor serve --site " << absolute.string() << '\n';
     return 0;
   } catch (const InitError& e) {
+    err << "vaxor init: " << e.message << '\n';
+  } catch (const MigrationError& e) {
     err << "vaxor init: " << e.message << '\n';
   } catch (const SettingsError& e) {
     err << "vaxor init: " << e.message << '\n';

@@ -5,6 +5,7 @@
 
 #include "cli/call_command.h"
 #include "cli/init_command.h"
+#include "cli/migrate_command.h"
 #include "cli/publish_command.h"
 #include "cli/segment_command.h"
 #include "cli/serve_command.h"
@@ -18,8 +19,10 @@ constexpr const char* kUsage =
     "commands:\n"
     "  call PAGE.json          run one page description (\"-\" reads standard input) and print a\n"
     "                          JSON account of results, response, cookies, session and events\n"
-    "  init DIR [--articles N] [--no-dictionary]\n"
+    "  init DIR [--articles N] [--database postgresql://...] [--no-dictionary]\n"
     "                          make a new site folder from the demo site\n"
+    "  migrate --from DIR --to postgresql://...   (or --from postgresql://... --to DIR)\n"
+    "                          move a site's databases to a PostgreSQL server, or back\n"
     "  publish [--site DIR] all | index | class ID... | article ID... | labels\n"
     "                          publish a site's static pages\n"
     "  segment [--site DIR] [--min N] [--index N] [FILE|-]\n"
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
   if (command == "segment") {
     return vaxor::cli::runSegmentCommand(rest, std::cin, std::cout, std::cerr);
   }
+  if (command == "migrate") return vaxor::cli::runMigrateCommand(rest, std::cout, std::cerr);
   std::cerr << "vaxor: unknown command \"" << command << "\"\n" << kUsage;
   return 2;
 }

@@ -78,4 +78,25 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
   return s;
 }
 
+void saveConnections(const std::filesystem::path& folder, const std::u16string& connstr,
+                     const std::u16string& cinfoconnstr) {
+  const std::filesystem::path file = folder / kSettingsFile;
+  std::ifstream in(file, std::ios::binary);
+  nlohmann::ordered_json doc;
+  try {
+    doc = nlohmann::ordered_json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw SettingsError{file.string() + " cannot be read: " + e.what()};
+  }
+  doc["connstr"] = toUtf8(connstr);
+  doc["cinfoconnstr"] = toUtf8(cinfoconnstr);
+  const std::filesystem::path temporary = file.string() + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << doc.dump(2) << '\n';
+    if (!out) throw SettingsError{"cannot write " + temporary.string()};
+  }
+  std::filesystem::rename(temporary, file);
+}
+
 }  // namespace vaxor::cli

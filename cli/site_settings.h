@@ -40,4 +40,9 @@ struct SettingsError {
   std::string message;
 };
 
+// Names the site's databases in `folder`/site.json from now on, keeping every other setting.
+// The file is replaced whole, never left half written.
+void saveConnections(const std::filesystem::path& folder, const std::u16string& connstr,
+                     const std::u16string& cinfoconnstr);
+
 }  // namespace vaxor::cli

@@ -18,14 +18,14 @@ void Connection::setClock(const Clock& clock) {
 
 void Connection::open(std::u16string_view connectionString) {
   if (isOpen()) session_->fail(kAlreadyOpen, std::u16string(kAlreadyOpenText));
-  std::filesystem::path file;
+  DatabaseTarget target;
   try {
-    file = sqliteDatabasePath(connectionString, siteFolder_);
+    target = databaseTarget(connectionString, siteFolder_);
   } catch (const ScriptError& e) {
     session_->record(e.number(), e.description());
     throw;
   }
-  session_->open(file);
+  session_->open(target);
   connectionString_ = connectionString;
 }
 
@@ -64,6 +64,21 @@ Variant Connection::invoke(std::u16string_view name, CallKind kind, std::span<Va
           .method(u"Close",
                   [](Connection& c, Args&) {
                     c.close();
+                    return Variant();
+                  })
+          .method(u"BeginTrans",
+                  [](Connection& c, Args&) {
+                    c.session_->begin();
+                    return Variant(1);  // the nesting level
+                  })
+          .method(u"CommitTrans",
+                  [](Connection& c, Args&) {
+                    c.session_->commit();
+                    return Variant();
+                  })
+          .method(u"RollbackTrans",
+                  [](Connection& c, Args&) {
+                    c.session_->rollback();
                     return Variant();
                   })
           .method(u"Execute",

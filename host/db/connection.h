@@ -33,7 +33,7 @@ class Connection : public Dispatch {
   SqlDialect dialect() const { return session_->dialect(); }
 
   // ScriptError 3705 when already open, 3706 for an unknown driver, kOpenFailed for a missing
-  // or unreadable database. The failure is also in errors().
+  // or unreadable database or a server that cannot be reached. The failure is also in errors().
   void open(std::u16string_view connectionString);
   // ScriptError 3704 when not open. Record sets of the connection are closed with it.
   void close();

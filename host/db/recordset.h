@@ -120,7 +120,7 @@ class Recordset : public Dispatch {
   void requireColumnIndex(int i) const;
   void loadKeyset(const KeysetPlan& plan);
   void loadSnapshot(const RewrittenSql& statement);
-  void readLayout(sqlite3_stmt* stmt, int columns);
+  void readLayout(const Statement& stmt, int columns);
   // The row of rows_ that holds the current row, read from the engine when needed.
   std::size_t currentRow();
   // The row of rows_ that holds column `i` of the current row.

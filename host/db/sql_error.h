@@ -18,6 +18,9 @@ inline constexpr int32_t kNotAllowedInContext = 3219;
 inline constexpr int32_t kAlreadyOpen = 3705;
 inline constexpr std::u16string_view kAlreadyOpenText =
     u"Operation is not allowed when the object is open.";
+// Committing or rolling back without a transaction.
+inline constexpr int32_t kNoTransaction = -2147168242;
+inline constexpr std::u16string_view kNoTransactionText = u"No transaction is active.";
 // An argument out of range (a bookmark of another record set, for instance).
 inline constexpr int32_t kInvalidArgument = 3001;
 
