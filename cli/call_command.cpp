@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/objects.h"
+#include "cli/command_line.h"
 #include "cli/json_values.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
@@ -183,9 +184,7 @@ json valuesJson(const KeyedValues& values) {
   return out;
 }
 
-}  // namespace
-
-int runCallCommand(const std::string& path, std::ostream& out, std::ostream& err) {
+int runCall(const std::string& path, std::ostream& out, std::ostream& err) {
   try {
     json description = readDescription(path);
     if (!description.is_object()) throw UnusablePage{"the page description must be a JSON object"};
@@ -269,6 +268,21 @@ int runCallCommand(const std::string& path, std::ostream& out, std::ostream& err
     err << "vaxor call: the page description is malformed: " << e.what() << '\n';
     return 2;
   }
+}
+
+}  // namespace
+
+void addCallCommand(CommandLine& commands, std::ostream& out, std::ostream& err) {
+  auto pages = std::make_shared<std::vector<std::string>>();
+  CLI::App& command = commands.add(
+      "call",
+      "run one page description and print a JSON account of results, response, cookies, "
+      "session and events",
+      [pages, &out, &err] {
+        if (pages->size() != 1) throw UsageError{"give one page file, or - for standard input"};
+        return runCall(pages->front(), out, err);
+      });
+  command.add_option("PAGE.json", *pages, "the page description (\"-\" reads standard input)");
 }
 
 }  // namespace vaxor::cli

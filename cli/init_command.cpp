@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/command_line.h"
 #include "cli/dictionary_tables.h"
 #include "cli/project_home.h"
 #include "cli/site_generator.h"
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+<<<<<<< HEAD
 constexpr const char* kUsage =
     "usage: vaxor init DIR [--articles N] [--from SITE] [--database postgresql://...]\n"
     "                 [--no-dictionary]\n"
@@ -32,6 +34,22 @@ constexpr const char* kUsage =
     "                   from Debian's python3-jieba word list and unicode-data readings\n"
     "  --words FILE, --readings FILE\n"
     "                   fill them from another word list or Unihan readings file instead\n";
+=======
+// Where the project's own files are: the source tree the command was built from, unless
+// VAXOR_HOME names another.
+fs::path projectHome() {
+  if (const char* home = std::getenv("VAXOR_HOME"); home && *home) return home;
+  return VAXOR_SOURCE_DIR;
+}
+
+struct InitArgs {
+  std::vector<fs::path> folders;
+  fs::path from = projectHome() / "sites" / "demo";
+  int64_t articles = -1;
+  bool noDictionary = false;
+  DictionaryFiles dictionaryFiles;
+};
+>>>>>>> layout
 
 struct InitError {
   std::string message;
@@ -79,12 +97,17 @@ void copySite(const fs::path& from, const fs::path& to, const std::string& chars
   }
 }
 
-}  // namespace
-
-int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  fs::path target;
+int runInit(const InitArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.folders.empty() || args.folders.front().empty()) {
+    throw UsageError{"give the folder to create"};
+  }
+  if (args.folders.size() > 1) throw UsageError{"give one folder"};
+  const fs::path& target = args.folders.front();
+  const fs::path& from = args.from;
+  const int64_t articles = args.articles;
   bool made = false;  // the folder is ours to remove again if the site cannot be finished
   try {
+<<<<<<< HEAD
     fs::path from = projectHome() / "sites" / "demo";
     int64_t articles = -1;
     std::u16string server;
@@ -125,6 +148,8 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
       }
     }
     if (target.empty()) throw InitError{std::string("give the folder to create\n") + kUsage};
+=======
+>>>>>>> layout
     if (fs::exists(target) && !(fs::is_directory(target) && fs::is_empty(target))) {
       throw InitError{target.string() + " already exists and is not empty; choose a new folder"};
     }
@@ -154,9 +179,14 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
       copySite(plain, target, loadSiteSettings(plain).charset);
       generateArticles(target / "data" / "site.db", articles);
     }
+<<<<<<< HEAD
     if (dictionary) {
+=======
+
+    if (!args.noDictionary) {
+>>>>>>> layout
       const DictionaryCounts counts =
-          fillDictionaryTables(target / "data" / "site.db", dictionaryFiles);
+          fillDictionaryTables(target / "data" / "site.db", args.dictionaryFiles);
       out << "segmentation dictionary: " << counts.words << " words, " << counts.readings
           << " character readings\n";
     }
@@ -194,6 +224,30 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
     fs::remove_all(target, ignored);
   }
   return 2;
+}
+
+}  // namespace
+
+void addInitCommand(CommandLine& commands, std::ostream& out, std::ostream& err) {
+  auto args = std::make_shared<InitArgs>();
+  CLI::App& command =
+      commands.add("init", "make a new site folder DIR from the demo site, with its databases",
+                   [args, &out, &err] { return runInit(*args, out, err); });
+  command.add_option("DIR", args->folders, "the folder to create (new or empty)");
+  addWholeNumber(command, "--articles", args->articles, 0, 999'999'999,
+                 "replaces the demo articles by N generated ones over 50 classes, and the "
+                 "templates by the plain ones of sites/generated (the benchmark site)");
+  command.add_option("--from", args->from, "makes the site from SITE instead of the demo site")
+      ->type_name("SITE");
+  command.add_flag("--no-dictionary", args->noDictionary,
+                   "leaves the segmentation dictionaries empty; by default they are filled from "
+                   "Debian's python3-jieba word list and unicode-data readings");
+  command.add_option("--words", args->dictionaryFiles.words,
+                     "fills the word dictionary from another word list")
+      ->type_name("FILE");
+  command.add_option("--readings", args->dictionaryFiles.readings,
+                     "fills the character readings from another Unihan readings file")
+      ->type_name("FILE");
 }
 
 }  // namespace vaxor::cli

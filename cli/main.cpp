@@ -1,9 +1,11 @@
 #include <sqlite3.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/call_command.h"
+#include "cli/command_line.h"
 #include "cli/init_command.h"
 #include "cli/migrate_command.h"
 #include "cli/publish_command.h"
@@ -29,13 +31,16 @@ constexpr const char* kUsage =
     "                          cut Chinese text into words with the site's dictionary\n"
     "  serve [--site DIR] [--listen ADDR:PORT]\n"
     "                          run the site's web server: its published pages and its\n"
-    "                          handler pages, with sessions in the site database\n";
+    "                          handler pages, with sessions in the site database\n"
+    "\n"
+    "vaxor COMMAND --help shows the options of a command.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+<<<<<<< HEAD
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
     std::cout << kUsage;
@@ -59,4 +64,13 @@ int main(int argc, char** argv) {
   if (command == "migrate") return vaxor::cli::runMigrateCommand(rest, std::cout, std::cerr);
   std::cerr << "vaxor: unknown command \"" << command << "\"\n" << kUsage;
   return 2;
+=======
+  vaxor::cli::CommandLine commands(kUsage);
+  vaxor::cli::addCallCommand(commands, std::cout, std::cerr);
+  vaxor::cli::addInitCommand(commands, std::cout, std::cerr);
+  vaxor::cli::addPublishCommand(commands, std::cout, std::cerr);
+  vaxor::cli::addSegmentCommand(commands, std::cin, std::cout, std::cerr);
+  vaxor::cli::addServeCommand(commands, std::cout, std::cerr, vaxor::web::sitePages());
+  return commands.run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+>>>>>>> layout
 }

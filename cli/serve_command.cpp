@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "app/objects.h"
+#include "cli/command_line.h"
 #include "cli/site_settings.h"
 #include "host/encoding.h"
 #include "host/script_error.h"
@@ -18,12 +19,6 @@
 
 namespace vaxor::cli {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: vaxor serve [--site DIR] [--listen ADDR:PORT] [--access-log FILE] [--quiet]\n"
-    "  --listen      where to listen (default 127.0.0.1:8080, or \"serve\".listen of site.json)\n"
-    "  --access-log  append the access log to FILE instead of standard output\n"
-    "  --quiet       no access log\n";
 
 struct ServeArgs {
   std::filesystem::path site = std::filesystem::current_path();
@@ -132,30 +127,8 @@ int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::o
   return 0;
 }
 
-}  // namespace
-
-int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                    web::PageTable pages) {
-  ServeArgs parsed;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    bool hasValue = i + 1 < args.size();
-    if (a == "--site" && hasValue) {
-      parsed.site = args[++i];
-    } else if (a == "--listen" && hasValue) {
-      parsed.listen = args[++i];
-    } else if (a == "--access-log" && hasValue) {
-      parsed.accessLog = args[++i];
-    } else if (a == "--quiet" || a == "-q") {
-      parsed.quiet = true;
-    } else if (a == "-h" || a == "--help") {
-      out << kUsage;
-      return 0;
-    } else {
-      err << "vaxor serve: unknown argument " << a << '\n' << kUsage;
-      return 2;
-    }
-  }
+int runServe(const ServeArgs& parsed, web::PageTable pages, std::ostream& out,
+             std::ostream& err) {
   try {
     return serve(parsed, std::move(pages), out, err);
   } catch (const SettingsError& e) {
@@ -168,6 +141,32 @@ int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std
     err << "vaxor serve: " << e.what() << '\n';
   }
   return 2;
+}
+
+}  // namespace
+
+void addServeCommand(CommandLine& commands, std::ostream& out, std::ostream& err,
+                     web::PageTable pages) {
+  auto args = std::make_shared<ServeArgs>();
+  auto table = std::make_shared<web::PageTable>(std::move(pages));
+  CLI::App& command = commands.add(
+      "serve",
+      "run the site's web server: its published pages and its handler pages, with sessions in "
+      "the site database",
+      [args, table, &out, &err] { return runServe(*args, std::move(*table), out, err); });
+  command.add_option("--site", args->site, "the site folder (default: the current folder)")
+      ->type_name("DIR");
+  command
+      .add_option_function<std::string>(
+          "--listen", [args](const std::string& value) { args->listen = value; },
+          "where to listen (default 127.0.0.1:8080, or \"serve\".listen of site.json)")
+      ->type_name("ADDR:PORT");
+  command
+      .add_option_function<std::string>(
+          "--access-log", [args](const std::string& value) { args->accessLog = value; },
+          "append the access log to FILE instead of standard output")
+      ->type_name("FILE");
+  command.add_flag("-q,--quiet", args->quiet, "no access log");
 }
 
 }  // namespace vaxor::cli
