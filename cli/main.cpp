@@ -40,37 +40,12 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
-<<<<<<< HEAD
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
-    std::cout << kUsage;
-    return args.empty() ? 2 : 0;
-  }
-  const std::string command = args[0];
-  std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (command == "call") {
-    if (rest.size() != 1) {
-      std::cerr << "vaxor call: give one page file, or - for standard input\n";
-      return 2;
-    }
-    return vaxor::cli::runCallCommand(rest[0], std::cout, std::cerr);
-  }
-  if (command == "publish") return vaxor::cli::runPublishCommand(rest, std::cout, std::cerr);
-  if (command == "init") return vaxor::cli::runInitCommand(rest, std::cout, std::cerr);
-  if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr, vaxor::web::sitePages());
-  if (command == "segment") {
-    return vaxor::cli::runSegmentCommand(rest, std::cin, std::cout, std::cerr);
-  }
-  if (command == "migrate") return vaxor::cli::runMigrateCommand(rest, std::cout, std::cerr);
-  std::cerr << "vaxor: unknown command \"" << command << "\"\n" << kUsage;
-  return 2;
-=======
   vaxor::cli::CommandLine commands(kUsage);
   vaxor::cli::addCallCommand(commands, std::cout, std::cerr);
   vaxor::cli::addInitCommand(commands, std::cout, std::cerr);
+  vaxor::cli::addMigrateCommand(commands, std::cout, std::cerr);
   vaxor::cli::addPublishCommand(commands, std::cout, std::cerr);
   vaxor::cli::addSegmentCommand(commands, std::cin, std::cout, std::cerr);
   vaxor::cli::addServeCommand(commands, std::cout, std::cerr, vaxor::web::sitePages());
   return commands.run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
->>>>>>> layout
 }
