@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli/article_batches.h"
+#include "cli/database_check.h"
 #include "cli/progress.h"
 #include "cli/publish_run.h"
 #include "cli/site_rows.h"
@@ -157,6 +158,12 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     joinIds(ids);  // refuses anything but numbers before the site is touched
     SiteSettings settings = loadSiteSettings(siteFolder);
+    if (auto problem = siteDatabaseProblem(settings)) {
+      err << "vaxor publish: " << *problem
+          << "\nNothing was published. Repair the database or restore it from a backup, then "
+             "publish again.\n";
+      return 1;
+    }
     if (!mode) mode = isatty(STDOUT_FILENO) ? ProgressMode::Bar : ProgressMode::Lines;
 
     stopRequested.store(false);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "host/page/context.h"
+
 namespace vaxor::cli {
 
 struct SiteSettings {
@@ -22,6 +24,8 @@ struct SiteSettings {
   std::u16string labelFolder = u"/Templets/Model/";
   std::u16string functionFrameFolder;  // empty: no function frames
   bool publishPolls = true;
+  // How far labels may grow a page (characters) before its expansion is stopped as a failure.
+  std::size_t maxPageCharacters = ScriptingContext::kDefaultMaxPageCharacters;
 };
 
 inline constexpr const char* kSettingsFile = "site.json";

@@ -1,6 +1,7 @@
 #pragma once
 // One script per poll, "js/showvote" + ID + ".js" below SitePath, that writes the poll's form
-// into the page including it.
+// into the page including it. The question and the answers are plain text; every stored value
+// is escaped for the markup and the script string it stands in.
 
 #include <string>
 #include <string_view>
@@ -20,9 +21,5 @@ class VoteScripts {
   Frame& frame_;
   PageWriter& writer_;
 };
-
-// `text` as it may stand between the apostrophes of a script string: backslashes, apostrophes and
-// line ends escaped, everything else (well-formed text in particular) unchanged.
-std::u16string scriptStringText(std::u16string_view text);
 
 }  // namespace vaxor

@@ -15,6 +15,7 @@
 
 #include "host/encoding.h"
 #include "host/page/web_path.h"
+#include "host/real_path.h"
 #include "host/script_error.h"
 
 namespace vaxor::web {
@@ -182,6 +183,10 @@ void StaticServer::answer(int client, const std::function<void(const std::string
         break;
       }
     }
+  }
+  if (!staysInside(file, options_.webRoot)) {
+    reply(client, 403, "text/plain", "outside the web root\n", head);
+    return done(403);
   }
   if (!fs::is_regular_file(file, ec)) {
     std::string ext = file.extension().string();

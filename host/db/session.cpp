@@ -191,14 +191,14 @@ void Session::record(int32_t number, std::u16string description) {
   errors_.push_back({number, std::move(description)});
 }
 
-void Session::fail(int32_t number, std::u16string description) {
+void Session::fail(int32_t number, std::u16string description, std::u16string detail) {
   record(number, description);
-  throw ScriptError(number, std::move(description));
+  throw ScriptError(number, std::move(description)).ofDatabase().withDetail(std::move(detail));
 }
 
 void Session::failStatement(std::u16string_view source) {
   std::u16string message = db_ ? fromUtf8(sqlite3_errmsg(db_)) : u"the connection is closed";
-  fail(err::DbError, message + u" (SQL: " + std::u16string(source) + u")");
+  fail(err::DbError, std::move(message), statementDetail(source));
 }
 
 }  // namespace vaxor::db

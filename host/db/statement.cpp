@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "host/db/session.h"
+#include "host/db/sql_error.h"
 #include "host/encoding.h"
 #include "host/script_error.h"
 
@@ -88,7 +89,7 @@ bool Statement::step() {
   // The message belongs to the connection until the next call; take it before resetting.
   std::u16string message = fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_.get())));
   sqlite3_reset(stmt_.get());
-  session_->fail(err::DbError, message + u" (SQL: " + source_ + u")");
+  session_->fail(err::DbError, std::move(message), statementDetail(source_));
 }
 
 void Statement::reset() {

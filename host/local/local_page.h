@@ -34,6 +34,7 @@ struct LocalPageSettings {
   std::filesystem::path siteFolder;  // relative database paths resolve here
   std::optional<Date> now;           // a fixed page clock; the system clock when unset
   bool syslog = true;                // also send event-log entries to syslog
+  std::size_t maxPageCharacters = ScriptingContext::kDefaultMaxPageCharacters;
 };
 
 class LocalPage {

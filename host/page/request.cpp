@@ -52,21 +52,23 @@ std::u16string Request::item(std::u16string_view key) const {
   return serverVariable(key);
 }
 
-Variant Request::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& Request::members() const {
   static const MemberTable<Request> table =
       MemberTable<Request>()
-          .method(u"Item", [](Request& r, Args& a) { return Variant(r.item(rt::text(a[0]))); })
-          .method(u"QueryString",
+          .method(u"Item", 1, [](Request& r, Args& a) { return Variant(r.item(rt::text(a[0]))); })
+          .method(u"QueryString", 1,
                   [](Request& r, Args& a) { return Variant(r.queryString(rt::text(a[0]))); })
-          .method(u"Form", [](Request& r, Args& a) { return Variant(r.formValue(rt::text(a[0]))); })
-          .method(u"Cookies",
+          .method(u"Form", 1,
+                  [](Request& r, Args& a) { return Variant(r.formValue(rt::text(a[0]))); })
+          // Cookies(name) is the whole cookie, Cookies(name, key) one of its keys.
+          .method(u"Cookies", {1, 1},
                   [](Request& r, Args& a) {
                     return Variant(r.cookie(rt::text(a[0]), rt::text(a[1])));
                   })
-          .method(u"ServerVariables", [](Request& r, Args& a) {
-            return Variant(r.serverVariable(rt::text(a[0])));
-          });
-  return table.invoke(*this, name.empty() ? u"Item" : name, kind, args);
+          .method(u"ServerVariables", 1,
+                  [](Request& r, Args& a) { return Variant(r.serverVariable(rt::text(a[0]))); })
+          .defaultMember(u"Item");
+  return table;
 }
 
 }  // namespace vaxor

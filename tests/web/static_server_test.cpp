@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "tests/support/temp_dir.h"
@@ -86,6 +87,20 @@ TEST_F(StaticServerTest, NeverServesAnythingOutsideTheWebRoot) {
     EXPECT_EQ(answer.find("TOPSECRET"), std::string::npos) << target;
     EXPECT_FALSE(answer.starts_with("HTTP/1.1 200")) << target;
   }
+}
+
+TEST_F(StaticServerTest, LinksOutOfTheWebRootAreNotFollowed) {
+  std::filesystem::create_symlink(dir.path() / "secret.txt", dir.path() / "www" / "file-link");
+  std::filesystem::create_directory_symlink(dir.path(), dir.path() / "www" / "folder-link");
+  std::filesystem::create_symlink(dir.path() / "www" / "css" / "style.css",
+                                  dir.path() / "www" / "inside-link.css");
+  for (const char* target : {"/file-link", "/folder-link/secret.txt"}) {
+    std::string answer = get(server->port(), target);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 403")) << target << "\n" << answer;
+    EXPECT_EQ(answer.find("TOPSECRET"), std::string::npos) << target;
+  }
+  // A link that stays inside is served.
+  EXPECT_TRUE(get(server->port(), "/inside-link.css").ends_with("body{}"));
 }
 
 }  // namespace
