@@ -48,7 +48,8 @@ std::vector<ObjectPtr> reachableObjects(SiteFixture& site) {
   objects.insert(objects.end(), {errors, objectOf(call(errors, u"Item", {Variant(0)}))});
 
   ObjectPtr regexp = site.factory().create(u"VBScript.RegExp", context);
-  regexp->invoke(u"Pattern", CallKind::PropertyPut, std::vector<Variant>{Variant(u"(a)")});
+  std::vector<Variant> pattern{Variant(u"(a)")};
+  regexp->invoke(u"Pattern", CallKind::PropertyPut, pattern);
   ObjectPtr matches = objectOf(call(regexp, u"Execute", {Variant(u"a")}));
   ObjectPtr match = objectOf(call(matches, u"Item", {Variant(0)}));
   objects.insert(objects.end(), {matches, match, objectOf(call(match, u"SubMatches"))});
@@ -104,6 +105,7 @@ TEST(ArgumentCounts, EveryMemberRefusesOneTooFewAndOneTooMany) {
 TEST(ArgumentCounts, TheComponentsCallsByName) {
   SiteFixture site;
   // Optional arguments may be left out; the required ones may not, nor may more be added.
+  site.dir().write("www/manage/log.txt", "");
   EXPECT_NO_THROW(site.call(u"Log"));
   EXPECT_NO_THROW(site.call(u"Zolf_makefilename", {Variant(u"2008-5-3 7:04:09")}));
   site.takeResponse();

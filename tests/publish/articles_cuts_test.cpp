@@ -91,7 +91,7 @@ TEST(ArticleCuts, GeneratedBodiesArePagedAsTheReferencePagesThem) {
   // scripts, w blanks.
   const std::vector<std::string> recipes = {"p",   "pt",  "tpl", "li", "ib",   "b",    "r",
                                             "rb",  "c",   "cb",  "pc", "tplibrcmw", "pw"};
-  std::size_t sound = 0, mended = 0;
+  std::size_t sound = 0, keptCuts = 0;
   test::BodyGenerator generator(20080503);
   for (const std::string& recipe : recipes) {
     for (std::size_t length : {60u, 100u, 137u, 300u}) {
@@ -103,13 +103,13 @@ TEST(ArticleCuts, GeneratedBodiesArePagedAsTheReferencePagesThem) {
             test::referencePages(body.text, static_cast<int64_t>(length));
         const std::vector<std::size_t> ends = automaticPageEnds(body.text, length);
 
+        // Where the reference's pages are all sound, they are the pages, byte for byte.
         if (auto expected = soundReferenceEnds(body, ref)) {
           ++sound;
           EXPECT_EQ(ends, *expected) << what;
           continue;
         }
-        ++mended;
-        // The mended pages: every cut allowed, every page shows something.
+        // Otherwise every page is sound: no cut inside markup, no page that shows nothing.
         std::size_t start = 0;
         for (std::size_t end : ends) {
           EXPECT_TRUE(body.cutAllowed[end]) << "cut at " << end << " in " << what;
@@ -117,25 +117,45 @@ TEST(ArticleCuts, GeneratedBodiesArePagedAsTheReferencePagesThem) {
           start = end;
         }
         EXPECT_EQ(start, body.text.size());
-        // A reference cut that breaks nothing is kept.
+        // Every cut is one of the reference's, or one moved to just before or after the markup
+        // that a reference cut fell into.
+        std::vector<std::size_t> candidates;
+        for (const ReferencePage& page : ref) {
+          const auto cut = static_cast<std::size_t>(std::max<int64_t>(page.end, 0));
+          candidates.push_back(cut);
+          if (cut < body.text.size() && !body.cutAllowed[cut]) {
+            std::size_t before = cut, after = cut;
+            while (!body.cutAllowed[before]) --before;
+            while (!body.cutAllowed[after]) ++after;
+            candidates.insert(candidates.end(), {before, after});
+          }
+        }
+        for (std::size_t end : ends) {
+          EXPECT_NE(std::find(candidates.begin(), candidates.end(), end), candidates.end())
+              << "a cut of its own at " << end << " in " << what;
+        }
+        // And a reference cut that breaks nothing is kept: one after every earlier page (pages
+        // never go back to repeat text), right after the page before, with text on both sides.
+        int64_t furthest = 0;
         for (std::size_t p = 0; p + 1 < ref.size(); ++p) {
           const int64_t before = p == 0 ? 0 : ref[p - 1].end;
-          const auto cut = static_cast<std::size_t>(ref[p].end);
-          const bool clean = ref[p].start == before + 1 && ref[p].end > before &&
+          const auto cut = static_cast<std::size_t>(std::max<int64_t>(ref[p].end, 0));
+          const bool clean = ref[p].start == before + 1 && ref[p].end > furthest &&
                              cut < body.text.size() && body.cutAllowed[cut] &&
                              showsBetween(body, static_cast<std::size_t>(before), cut) &&
                              showsBetween(body, cut, body.text.size());
-          if (clean) {
-            EXPECT_NE(std::find(ends.begin(), ends.end(), cut), ends.end())
-                << "reference cut " << cut << " lost in " << what;
-          }
+          furthest = std::max(furthest, ref[p].end);
+          if (!clean) continue;
+          ++keptCuts;
+          EXPECT_NE(std::find(ends.begin(), ends.end(), cut), ends.end())
+              << "reference cut " << cut << " lost in " << what;
         }
       }
     }
   }
-  // Most bodies need no mend; the comparison is not vacuous either way.
-  EXPECT_GT(sound, 2 * mended);
-  EXPECT_GT(mended, 0u);
+  // Neither comparison is vacuous.
+  EXPECT_GT(sound, 100u);
+  EXPECT_GT(keptCuts, 2000u);
 }
 
 TEST(ArticleCuts, MendsWhereTheGridWouldBreakAPage) {

@@ -119,7 +119,7 @@ TEST_F(ArticleKinds, EachKindFillsItsOwnPlaceholders) {
 }
 
 TEST_F(ArticleKinds, NamesAreTextAndOnlyAddressesOfTheWebBecomeLinks) {
-  writeTemplate("/Templets/names.html", test::pageShell("[Author]|[CopyFrom]|[User]|[DemoUrl]"));
+  writeTemplate("/Templets/names.html", test::pageShell("[Author]|[Developer]|[User]|[DemoUrl]"));
   addArticle(2, "文章", "Author, CopyFrom, Editor, othertext",
              "'<i>王</i>|a@b.example x', '来源|javascript:x()', '<b>编</b>',"
              " '1|2|3|4|5|javascript:y()|7|8|9'");

@@ -91,7 +91,7 @@ TEST_F(LinksOut, NothingIsReadThroughThem) {
 
 TEST_F(LinksOut, LinksThatStayInsideWork) {
   test::writeHtml(site, u"/alias/written.html", u"W");
-  EXPECT_EQ(site.readPage("/inside/written.html"), test::kStamp + std::u16string(u"W"));
+  EXPECT_EQ(site.readPage("/inside/written.html"), std::u16string(test::kStamp) + u"W");
   site.call(u"Zolt_DelFiles", {Variant(u"/alias/page.html")});
   EXPECT_FALSE(site.exists("/inside/page.html"));
   EXPECT_EQ(site.takeResponse().find(u" Error "), std::u16string::npos);

@@ -130,8 +130,8 @@ class BodyGenerator {
           break;
         case 'c':  // Chinese text with references, wide characters and inline markup
           chinese(body, 20 + pick(120));
-          markup(body, u"&nbsp;", true);
-          markup(body, u"\U00020000", true);
+          atom(body, u"&nbsp;", true);
+          atom(body, u"\U00020000", true);
           markup(body, u"<b>");
           chinese(body, 5 + pick(20));
           markup(body, u"</b><a href='/news/2008/a.html'>");
@@ -139,8 +139,8 @@ class BodyGenerator {
           markup(body, u"</a>");
           break;
         case 'm':  // a comment and a script
-          markup(body, u"<!-- <p>注释</p> -->");
-          markup(body, u"<script>var s = '<br>' + '<p>';</script>");
+          atom(body, u"<!-- <p>注释</p> -->");
+          atom(body, u"<script>var s = '<br>' + '<p>';</script>");
           break;
         case 'w':  // blanks between blocks
           blanks(body, 1 + pick(6));
@@ -153,8 +153,17 @@ class BodyGenerator {
  private:
   std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
 
-  // One piece that no cut may enter; `shows` when it shows something of its own.
-  void markup(GeneratedBody& body, std::u16string_view piece, bool shows = false) {
+  // Tags one after the other, which a cut may separate but not enter; `shows` when the first one
+  // shows something of its own.
+  void markup(GeneratedBody& body, std::u16string_view tags, bool shows = false) {
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+      body.text += tags[i];
+      body.shows.push_back(shows && i == 0);
+      body.cutAllowed.push_back(i + 1 == tags.size() || (tags[i] == u'>' && tags[i + 1] == u'<'));
+    }
+  }
+  // A piece that no cut may enter at all (a comment, a script, a reference, a character).
+  void atom(GeneratedBody& body, std::u16string_view piece, bool shows = false) {
     for (std::size_t i = 0; i < piece.size(); ++i) {
       body.text += piece[i];
       body.shows.push_back(shows && i == 0);
