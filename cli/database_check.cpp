@@ -45,7 +45,8 @@ std::string integrityFaults(sqlite3* db) {
 // "the site database FILE" for a database file, without the connection's other settings.
 std::string databaseName(const SiteSettings& settings) {
   try {
-    return "the site database " + db::sqliteDatabasePath(settings.connstr, settings.folder).string();
+    return "the site database " +
+           db::sqliteDatabasePath(settings.connstr, settings.folder).string();
   } catch (const ScriptError&) {
     return "the site database";
   }
@@ -67,8 +68,7 @@ std::optional<std::string> siteDatabaseProblem(const SiteSettings& settings) {
       try {
         site.execute(u"select top 1 * from " + std::u16string(table))->close();
       } catch (const ScriptError& e) {
-        return name + " has no readable table " + toUtf8(table) + ": " +
-               toUtf8(e.description());
+        return name + " has no readable table " + toUtf8(table) + ": " + toUtf8(e.description());
       }
     }
     std::shared_ptr<db::Recordset> config = site.execute(u"select top 1 SitePath from Config");

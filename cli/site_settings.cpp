@@ -71,7 +71,8 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
   if (doc.contains("max_page_characters")) {
     const json& cap = doc["max_page_characters"];
     if (!cap.is_number_integer() || cap.get<int64_t>() < 1) {
-      throw SettingsError{file.string() + ": \"max_page_characters\" must be a whole number above 0"};
+      throw SettingsError{file.string() +
+                          ": \"max_page_characters\" must be a whole number above 0"};
     }
     s.maxPageCharacters = cap.get<std::size_t>();
   }

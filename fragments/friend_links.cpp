@@ -102,8 +102,8 @@ void FriendLinks::Zolt_ShowFriendSite(Variant& strLink, Variant& LinkType, Varia
         out += uR"(<td width=\'88\'>)";
         if (linked) {
           out += uR"(<a href=\')" + url + uR"(\' target=\'_blank\' title=\'网站名称：)" + name +
-                 u"  网站地址：" + url + u"  网站简介：" +
-                 scriptMarkupText(rs.field(introColumn)) + uR"(\'>)";
+                 u"  网站地址：" + url + u"  网站简介：" + scriptMarkupText(rs.field(introColumn)) +
+                 uR"(\'>)";
         }
         if (linkType == kLogoLinks) {
           const std::u16string logo = rt::text(rs.field(logoColumn));

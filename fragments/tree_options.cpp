@@ -3,8 +3,8 @@
 #include "fragments/numbers.h"
 #include "fragments/tree_indent.h"
 #include "host/db/recordset.h"
-#include "host/runtime.h"
 #include "host/markup_escapes.h"
+#include "host/runtime.h"
 
 namespace vaxor::fragments {
 namespace {

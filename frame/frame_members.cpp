@@ -45,12 +45,13 @@ void addFrameMembers(ComponentMembers& table) {
                 return Variant();
               })
       .method(u"version", 0, [](Zolcode4&, Args&) { return Variant(u"4.1 β"); })
-      .method(u"Log", {0, 2}, [](Zolcode4& z, Args& a) {
-        std::u16string info = a.has(0) ? rt::text(a[0]) : std::u16string();
-        int32_t eventId = a.has(1) ? rt::CLng(a[1]) : 0;
-        appendFileLog(z.frame(), info, eventId);
-        return Variant();
-      })
+      .method(u"Log", {0, 2},
+              [](Zolcode4& z, Args& a) {
+                std::u16string info = a.has(0) ? rt::text(a[0]) : std::u16string();
+                int32_t eventId = a.has(1) ? rt::CLng(a[1]) : 0;
+                appendFileLog(z.frame(), info, eventId);
+                return Variant();
+              })
       .method(u"Zolt_SunClassID", 2,
               [](Zolcode4& z, Args& a) {
                 z.parts().classTree.Zolt_SunClassID(a.ref(0), a[1]);

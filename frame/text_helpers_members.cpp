@@ -26,7 +26,8 @@ void addTextHelperMembers(ComponentMembers& table) {
               [](Zolcode4& z, Args& a) { return helpers(z).Zolf_GotTopic_vaxor(a.ref(0), a[1]); })
       .method(u"Zolf_Format_Time", 2,
               [](Zolcode4& z, Args& a) { return helpers(z).Zolf_Format_Time(a[0], a[1]); })
-      .method(u"Zolf_JoinChar", 1, [](Zolcode4& z, Args& a) { return helpers(z).Zolf_JoinChar(a[0]); })
+      .method(u"Zolf_JoinChar", 1,
+              [](Zolcode4& z, Args& a) { return helpers(z).Zolf_JoinChar(a[0]); })
       .method(u"Zolf_ReplaceBadChar", 1,
               [](Zolcode4& z, Args& a) { return helpers(z).Zolf_ReplaceBadChar(a[0]); })
       .method(u"Zolf_ReplaceLayout", 1,

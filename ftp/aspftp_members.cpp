@@ -54,9 +54,8 @@ Table buildTable() {
   });
 
   // Listings.
-  t.method(u"sGetDirName", 1, [](ASPFTP& o, Args& a) {
-    return Variant(o.sGetDirName(int16(a[0])));
-  });
+  t.method(u"sGetDirName", 1,
+           [](ASPFTP& o, Args& a) { return Variant(o.sGetDirName(int16(a[0]))); });
   t.method(u"lGetDirCount", 0, [](ASPFTP& o, Args&) { return Variant(o.lGetDirCount()); });
   t.method(u"bGetDir", {0, 2},
            [](ASPFTP& o, Args& a) { return Variant(o.bGetDir(text(a[0]), int16(a[1]))); });
@@ -117,38 +116,24 @@ Table buildTable() {
 
   // The open remote file, connection and single operations.
   t.method(u"bCloseFile", 0, [](ASPFTP& o, Args&) { return Variant(o.bCloseFile()); });
-  t.method(u"sConvertCrLf", 1, [](ASPFTP&, Args& a) {
-    return Variant(ASPFTP::sConvertCrLf(text(a[0])));
-  });
+  t.method(u"sConvertCrLf", 1,
+           [](ASPFTP&, Args& a) { return Variant(ASPFTP::sConvertCrLf(text(a[0]))); });
   t.method(u"sReadFile", 0, [](ASPFTP& o, Args&) { return Variant(o.sReadFile()); });
-  t.method(u"bWriteFile", 1, [](ASPFTP& o, Args& a) {
-    return Variant(o.bWriteFile(text(a[0])));
-  });
-  t.method(u"bOpenFile", 1, [](ASPFTP& o, Args& a) {
-    return Variant(o.bOpenFile(text(a[0])));
-  });
+  t.method(u"bWriteFile", 1, [](ASPFTP& o, Args& a) { return Variant(o.bWriteFile(text(a[0]))); });
+  t.method(u"bOpenFile", 1, [](ASPFTP& o, Args& a) { return Variant(o.bOpenFile(text(a[0]))); });
   t.method(u"bConnect", 0, [](ASPFTP& o, Args&) { return Variant(o.bConnect()); });
-  t.method(u"bRename", 2, [](ASPFTP& o, Args& a) {
-    return Variant(o.bRename(text(a[0]), text(a[1])));
-  });
-  t.method(u"bGetFile", 2, [](ASPFTP& o, Args& a) {
-    return Variant(o.bGetFile(text(a[0]), text(a[1])));
-  });
-  t.method(u"bPutFile", 2, [](ASPFTP& o, Args& a) {
-    return Variant(o.bPutFile(text(a[0]), text(a[1])));
-  });
-  t.method(u"bRemoveDir", 1, [](ASPFTP& o, Args& a) {
-    return Variant(o.bRemoveDir(text(a[0])));
-  });
-  t.method(u"bMakeDir", 1, [](ASPFTP& o, Args& a) {
-    return Variant(o.bMakeDir(text(a[0])));
-  });
-  t.method(u"bDeleteFile", 1, [](ASPFTP& o, Args& a) {
-    return Variant(o.bDeleteFile(text(a[0])));
-  });
-  t.method(u"bSetCurrentDir", 1, [](ASPFTP& o, Args& a) {
-    return Variant(o.bSetCurrentDir(text(a[0])));
-  });
+  t.method(u"bRename", 2,
+           [](ASPFTP& o, Args& a) { return Variant(o.bRename(text(a[0]), text(a[1]))); });
+  t.method(u"bGetFile", 2,
+           [](ASPFTP& o, Args& a) { return Variant(o.bGetFile(text(a[0]), text(a[1]))); });
+  t.method(u"bPutFile", 2,
+           [](ASPFTP& o, Args& a) { return Variant(o.bPutFile(text(a[0]), text(a[1]))); });
+  t.method(u"bRemoveDir", 1, [](ASPFTP& o, Args& a) { return Variant(o.bRemoveDir(text(a[0]))); });
+  t.method(u"bMakeDir", 1, [](ASPFTP& o, Args& a) { return Variant(o.bMakeDir(text(a[0]))); });
+  t.method(u"bDeleteFile", 1,
+           [](ASPFTP& o, Args& a) { return Variant(o.bDeleteFile(text(a[0]))); });
+  t.method(u"bSetCurrentDir", 1,
+           [](ASPFTP& o, Args& a) { return Variant(o.bSetCurrentDir(text(a[0]))); });
   t.method(u"sGetCurrentDir", 0, [](ASPFTP& o, Args&) { return Variant(o.sGetCurrentDir()); });
   return t;
 }

@@ -43,7 +43,7 @@ class MemberDirectory {
     Arity arity{0};       // of a call or a read
     Call call;            // empty for a member that can only be written
     // A write takes the same (index) arguments as a read, then the new value.
-    Call put;             // empty for a member that cannot be written
+    Call put;  // empty for a member that cannot be written
     Arity putArity() const { return {arity.required + 1, arity.optional}; }
   };
 

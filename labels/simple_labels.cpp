@@ -51,8 +51,8 @@ void requireRoom(std::u16string_view text, Piece piece, std::size_t replacementS
   auto fail = [&] {
     throw ScriptError(err::OutOfMemory,
                       u"Out of memory: the label '" + std::u16string(name) +
-                          u"' would grow the page beyond " + rt::CStr(Variant::number(
-                                                                 static_cast<int64_t>(limit))) +
+                          u"' would grow the page beyond " +
+                          rt::CStr(Variant::number(static_cast<int64_t>(limit))) +
                           u" characters; labels that include each other over and over multiply "
                           u"the page");
   };
@@ -82,9 +82,10 @@ void LabelExpander::expandSimpleLabels(std::u16string& text) {
     while (!enclosing.empty() && enclosing.back().end <= piece->begin) enclosing.pop_back();
     scanned += text.size() - piece->begin;
     if (scanned / kScannedPages > limit) {
-      throw ScriptError(err::OutOfMemory, u"Out of memory: the labels of the page take too long "
-                                          u"to expand; the last one was '" +
-                                              name + u"'");
+      throw ScriptError(err::OutOfMemory,
+                        u"Out of memory: the labels of the page take too long "
+                        u"to expand; the last one was '" +
+                            name + u"'");
     }
     const bool loops = std::any_of(enclosing.begin(), enclosing.end(),
                                    [&](const Enclosing& e) { return e.name == name; });

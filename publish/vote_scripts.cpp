@@ -74,8 +74,7 @@ void VoteScripts::Zolt_ShowVote() {
       return;
     }
     const VoteColumns columns(rs);
-    const std::u16string cgiPath =
-        scriptStringText(attributeText(rt::text(frame_.config.CgiPath)));
+    const std::u16string cgiPath = scriptStringText(attributeText(rt::text(frame_.config.CgiPath)));
     Response& response = frame_.response();
     for (; !rs.eof(); rs.moveNext()) {
       frame_.startPage();

@@ -42,10 +42,11 @@ const MemberDirectory& Fields::members() const {
           .property(
               u"Count", [](Fields& f, Args&) { return Variant(f.recordset_->fieldCount()); },
               nullptr)
-          .method(u"Item", 1, [](Fields& f, Args& a) {
-            const int i = fieldIndexOf(*f.recordset_, a[0]);
-            return Variant(ObjectPtr(std::make_shared<Field>(f.recordset_, i)));
-          })
+          .method(u"Item", 1,
+                  [](Fields& f, Args& a) {
+                    const int i = fieldIndexOf(*f.recordset_, a[0]);
+                    return Variant(ObjectPtr(std::make_shared<Field>(f.recordset_, i)));
+                  })
           .defaultMember(u"Item");
   return table;
 }

@@ -55,14 +55,12 @@ const MemberDirectory& ProviderErrors::members() const {
                 return Variant(static_cast<int32_t>(e.session_->errors().size()));
               },
               nullptr)
-          .method(u"Item", 1,
-                  [](ProviderErrors& e, Args& a) {
-                    return e.item(a[0]);
+          .method(u"Item", 1, [](ProviderErrors& e, Args& a) { return e.item(a[0]); })
+          .method(u"Clear", 0,
+                  [](ProviderErrors& e, Args&) {
+                    e.session_->clearErrors();
+                    return Variant();
                   })
-          .method(u"Clear", 0, [](ProviderErrors& e, Args&) {
-            e.session_->clearErrors();
-            return Variant();
-          })
           .defaultMember(u"Item");
   return table;
 }

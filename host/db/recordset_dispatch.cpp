@@ -74,9 +74,7 @@ void openFromPage(Recordset& rs, Args& a, const std::filesystem::path& siteFolde
 
 const MemberDirectory& Recordset::members() const {
   using R = Recordset;
-  auto item = [](R& rs, Args& a) {
-    return rs.field(fieldIndexOf(rs, a[0]));
-  };
+  auto item = [](R& rs, Args& a) { return rs.field(fieldIndexOf(rs, a[0])); };
   auto setItem = [](R& rs, Args& a) {
     rs.setField(fieldIndexOf(rs, a[0]), a.newValue());
     return Variant();
@@ -224,8 +222,7 @@ const MemberDirectory& Recordset::members() const {
                 return rs.connection_ ? Variant(ObjectPtr(rs.connection_)) : Variant(Null{});
               },
               [](R& rs, Args& a) {
-                rs.setActiveConnection(
-                    connectionFromPage(a.newValue(), rs.siteFolder_, rs.clock_));
+                rs.setActiveConnection(connectionFromPage(a.newValue(), rs.siteFolder_, rs.clock_));
                 return Variant();
               })
           .property(

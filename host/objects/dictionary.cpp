@@ -124,10 +124,7 @@ const MemberDirectory& Dictionary::members() const {
                     d.Add(a[0], a[1]);
                     return Variant();
                   })
-          .method(u"Exists", 1,
-                  [](Dictionary& d, Args& a) {
-                    return Variant(d.Exists(a[0]));
-                  })
+          .method(u"Exists", 1, [](Dictionary& d, Args& a) { return Variant(d.Exists(a[0])); })
           .property(
               u"Item", 1, [](Dictionary& d, Args& a) { return d.Item(a[0]); },
               [](Dictionary& d, Args& a) {

@@ -55,17 +55,18 @@ std::u16string Request::item(std::u16string_view key) const {
 const MemberDirectory& Request::members() const {
   static const MemberTable<Request> table =
       MemberTable<Request>()
-          .method(u"Item", 1, [](Request& r, Args& a) { return Variant(r.item(rt::text(a[0]))); })
-          .method(u"QueryString", 1,
+          // As the host's own collections, each may be named without an argument.
+          .method(u"Item", {0, 1},
+                  [](Request& r, Args& a) { return Variant(r.item(rt::text(a[0]))); })
+          .method(u"QueryString", {0, 1},
                   [](Request& r, Args& a) { return Variant(r.queryString(rt::text(a[0]))); })
-          .method(u"Form", 1,
+          .method(u"Form", {0, 1},
                   [](Request& r, Args& a) { return Variant(r.formValue(rt::text(a[0]))); })
           // Cookies(name) is the whole cookie, Cookies(name, key) one of its keys.
-          .method(u"Cookies", {1, 1},
-                  [](Request& r, Args& a) {
-                    return Variant(r.cookie(rt::text(a[0]), rt::text(a[1])));
-                  })
-          .method(u"ServerVariables", 1,
+          .method(
+              u"Cookies", {0, 2},
+              [](Request& r, Args& a) { return Variant(r.cookie(rt::text(a[0]), rt::text(a[1]))); })
+          .method(u"ServerVariables", {0, 1},
                   [](Request& r, Args& a) { return Variant(r.serverVariable(rt::text(a[0]))); })
           .defaultMember(u"Item");
   return table;

@@ -56,7 +56,8 @@ const MemberDirectory& Response::members() const {
                     return Variant();
                   })
           .method(u"End", 0, [](Response& r, Args&) -> Variant { r.End(); })
-          .method(u"Redirect", 1, [](Response& r, Args& a) -> Variant { r.Redirect(rt::text(a[0])); })
+          .method(u"Redirect", 1,
+                  [](Response& r, Args& a) -> Variant { r.Redirect(rt::text(a[0])); })
           .property(
               u"Buffer", [](Response& r, Args&) { return Variant(r.buffered()); },
               [](Response& r, Args& a) {

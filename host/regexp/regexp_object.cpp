@@ -40,7 +40,6 @@ class RegExpObject : public Dispatch {
   }
 
  private:
-
   static void flag(MemberTable<RegExpObject>& t, std::u16string_view name,
                    bool regex::Flags::*member) {
     t.property(

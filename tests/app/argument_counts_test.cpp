@@ -32,8 +32,8 @@ std::vector<ObjectPtr> reachableObjects(SiteFixture& site) {
   for (const std::u16string& id : site.factory().progIds()) {
     objects.push_back(site.factory().create(id, context));
   }
-  objects.insert(objects.end(), {context.server, context.request, context.response,
-                                 context.session, context.application});
+  objects.insert(objects.end(), {context.server, context.request, context.response, context.session,
+                                 context.application});
 
   ObjectPtr connection = site.factory().create(u"ADODB.Connection", context);
   call(connection, u"Open", {Variant(u"Driver=SQLite;Database=site.db")});

@@ -26,7 +26,8 @@ TEST(MarkupEscapes, EachPlaceHasItsOwnEscapes) {
       // Well-formed values come out as they went in.
       {"attribute", attribute, u"#FF0000", u"#FF0000"},
       {"attribute", attribute, u"/news/2008/a.html?x=1&y=2", u"/news/2008/a.html?x=1&y=2"},
-      {"unquoted", unquoted, u"http://example.com/a.asp?id=3&p=2", u"http://example.com/a.asp?id=3&p=2"},
+      {"unquoted", unquoted, u"http://example.com/a.asp?id=3&p=2",
+       u"http://example.com/a.asp?id=3&p=2"},
       {"text", text, u"王立 & 许芸", u"王立 & 许芸"},
       {"script", script, u"新闻中心 (2008)", u"新闻中心 (2008)"},
       // What would end the place becomes a reference or an escape.
@@ -48,12 +49,12 @@ TEST(MarkupEscapes, OnlyAddressesOfTheWebBecomeLinks) {
     std::u16string address;
     bool linkable;
   } cases[] = {
-      {u"http://www.example.com/", true},   {u"HTTPS://example.com/a", true},
-      {u"/news/index.html", true},          {u"news/a.html", true},
-      {u"//cdn.example.com/x", true},       {u"a.asp?x=1&y=2", true},
-      {u"javascript:alert(1)", false},      {u" JavaScript:alert(1)", false},
-      {u"java\tscript:alert(1)", false},    {u"javascript&#58;alert(1)", false},
-      {u"data:text/html,<b>", false},       {u"vbscript:x", false},
+      {u"http://www.example.com/", true}, {u"HTTPS://example.com/a", true},
+      {u"/news/index.html", true},        {u"news/a.html", true},
+      {u"//cdn.example.com/x", true},     {u"a.asp?x=1&y=2", true},
+      {u"javascript:alert(1)", false},    {u" JavaScript:alert(1)", false},
+      {u"java\tscript:alert(1)", false},  {u"javascript&#58;alert(1)", false},
+      {u"data:text/html,<b>", false},     {u"vbscript:x", false},
       {u"mailto:a@example.com", false},
   };
   for (const auto& c : cases) {

@@ -110,11 +110,10 @@ TEST_F(ExpanderTest, LabelsThatMultiplyThePageStopAtItsLimit) {
 
 TEST_F(ExpanderTest, ADeepChainOfLabelsIsTooDeepNotALoop) {
   for (int i = 0; i < 100; ++i) {
-    label("c" + std::to_string(i), {.css = u"(" + (i < 99 ? u"[zolt]c" +
-                                                                fromUtf8(std::to_string(i + 1)) +
-                                                                u"[/zolt]"
-                                                          : u"end") +
-                                           u")"});
+    label("c" + std::to_string(i),
+          {.css = u"(" +
+                  (i < 99 ? u"[zolt]c" + fromUtf8(std::to_string(i + 1)) + u"[/zolt]" : u"end") +
+                  u")"});
   }
   expand(u"[zolt]c0[/zolt]");
   const std::u16string response = site.takeResponse();
@@ -123,7 +122,8 @@ TEST_F(ExpanderTest, ADeepChainOfLabelsIsTooDeepNotALoop) {
       << test::u8(response);
   EXPECT_EQ(response.find(u"循环引用"), std::u16string::npos);
   // Within the depth the chain expands in full.
-  EXPECT_EQ(expand(u"[zolt]c40[/zolt]"), std::u16string(60, u'(') + u"end" + std::u16string(60, u')'));
+  EXPECT_EQ(expand(u"[zolt]c40[/zolt]"),
+            std::u16string(60, u'(') + u"end" + std::u16string(60, u')'));
 }
 
 TEST_F(ExpanderTest, ClassBoundListLabelsFillTheirClassPlaceholders) {

@@ -89,8 +89,8 @@ TEST(ArticleCuts, GeneratedBodiesArePagedAsTheReferencePagesThem) {
   // Each recipe names the pieces a body is made of: t tables, p paragraphs, l lists, i pictures,
   // b line breaks, r long runs without tags, c Chinese text with inline markup, m comments and
   // scripts, w blanks.
-  const std::vector<std::string> recipes = {"p",   "pt",  "tpl", "li", "ib",   "b",    "r",
-                                            "rb",  "c",   "cb",  "pc", "tplibrcmw", "pw"};
+  const std::vector<std::string> recipes = {"p",  "pt", "tpl", "li", "ib",        "b", "r",
+                                            "rb", "c",  "cb",  "pc", "tplibrcmw", "pw"};
   std::size_t sound = 0, keptCuts = 0;
   test::BodyGenerator generator(20080503);
   for (const std::string& recipe : recipes) {
@@ -166,20 +166,30 @@ TEST(ArticleCuts, MendsWhereTheGridWouldBreakAPage) {
     std::vector<std::size_t> ends;
   } cases[] = {
       // No break after 100: the grid cut at 100 would fall inside the link tag.
-      {"inside a tag", repeat(u"a", 95) + u"<a href='/x.html'>" + repeat(u"b", 100), 100,
+      {"inside a tag",
+       repeat(u"a", 95) + u"<a href='/x.html'>" + repeat(u"b", 100),
+       100,
        {95, 200, 213}},
-      {"inside a comment", repeat(u"a", 90) + u"<!-- 注释注释注释注释注释 -->" + repeat(u"b", 100),
-       100, {90, 200, 209}},
-      {"inside a character reference", repeat(u"a", 98) + u"&nbsp;" + repeat(u"b", 96), 100,
+      {"inside a comment",
+       repeat(u"a", 90) + u"<!-- 注释注释注释注释注释 -->" + repeat(u"b", 100),
+       100,
+       {90, 200, 209}},
+      {"inside a character reference",
+       repeat(u"a", 98) + u"&nbsp;" + repeat(u"b", 96),
+       100,
        {98, 200}},
       {"inside a character", repeat(u"a", 99) + u"\U00020000" + repeat(u"b", 99), 100, {99, 200}},
       // The break at 100 ends page 1 at 103; the start of page 2 searched from 101 finds the
       // next break, and the text between would be lost.
-      {"text between pages", repeat(u"a", 99) + u"<br>" + repeat(u"b", 60) + u"<br>" +
-                                 repeat(u"c", 133), 100, {103, 200, 300}},
+      {"text between pages",
+       repeat(u"a", 99) + u"<br>" + repeat(u"b", 60) + u"<br>" + repeat(u"c", 133),
+       100,
+       {103, 200, 300}},
       // A line break far beyond the grid ends page 1, and page 2 would end at the same place.
       {"a page of nothing", repeat(u"a", 250) + u"<br>" + repeat(u"b", 40), 100, {254, 294}},
-      {"markup after the last text", repeat(u"文", 150) + u"<br><br>" + repeat(u" ", 50), 100,
+      {"markup after the last text",
+       repeat(u"文", 150) + u"<br><br>" + repeat(u" ", 50),
+       100,
        {208}},
   };
   for (const Case& c : cases) {

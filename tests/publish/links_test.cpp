@@ -78,8 +78,7 @@ TEST_F(LinksOut, NothingIsReadThroughThem) {
   // A label file that is a link out of the label folder reads as missing.
   fs::create_directories(site.webRoot() / "Templets" / "Model");
   fs::create_symlink(outside() / "x.xml", site.webRoot() / "Templets" / "Model" / "x.xml");
-  std::vector<Variant> args{Variant(u"[zolt]x[/zolt]"), Variant(u""), Variant(u"html"),
-                            Variant(0)};
+  std::vector<Variant> args{Variant(u"[zolt]x[/zolt]"), Variant(u""), Variant(u"html"), Variant(0)};
   site.call(u"Zolt_GotList", args);
   EXPECT_EQ(args[0].str(), u"[无此简单标签：x]");
   // So does one in a folder that links out.

@@ -22,9 +22,8 @@ struct ReferencePage {
 // The first occurrence of `needle` at or after x, ignoring ASCII case; 0 when there is none.
 inline int64_t firstAtOrAfter(std::u16string_view body, std::u16string_view needle, int64_t x) {
   auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-  for (int64_t i = std::max<int64_t>(x, 1); i + static_cast<int64_t>(needle.size()) - 1 <=
-                                             static_cast<int64_t>(body.size());
-       ++i) {
+  for (int64_t i = std::max<int64_t>(x, 1);
+       i + static_cast<int64_t>(needle.size()) - 1 <= static_cast<int64_t>(body.size()); ++i) {
     bool same = true;
     for (std::size_t j = 0; j < needle.size() && same; ++j) {
       same = lower(body[static_cast<std::size_t>(i - 1) + j]) == lower(needle[j]);
@@ -151,7 +150,9 @@ class BodyGenerator {
   }
 
  private:
-  std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+  std::size_t pick(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+  }
 
   // Tags one after the other, which a cut may separate but not enter; `shows` when the first one
   // shows something of its own.
