@@ -118,7 +118,8 @@ TEST_F(OptionListsTest, LayoutOptionsMarkTheBoundTemplate) {
   std::u16string out = call(u"Zolt_ShowLayout_Option", Variant(u"2 or 1=1"), Variant(1));
   EXPECT_TRUE(out.starts_with(u" Error ")) << test::u8(out);
   EXPECT_TRUE(out.ends_with(test::reportedAs(u"zolcode.zolt_showlayout_option")));
-  EXPECT_EQ(call(u"Zolt_ShowLayout_Select", Variant(u"/x.htm"), Variant()), u"");
+  site.call(u"Zolt_ShowLayout_Select", {Variant(u"/x.htm")});
+  EXPECT_EQ(site.takeResponse(), u"");
 }
 
 TEST_F(OptionListsTest, AClassDeeperThanTheTreeAllowsIsReported) {

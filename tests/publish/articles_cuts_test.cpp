@@ -19,18 +19,6 @@ namespace {
 using test::GeneratedBody;
 using test::ReferencePage;
 
-std::vector<std::u16string> pagesOf(const std::u16string& body, std::size_t length) {
-  std::vector<std::u16string> pages;
-  std::size_t start = 0;
-  for (std::size_t end : automaticPageEnds(body, length)) {
-    EXPECT_GT(end, start) << "an empty page";
-    pages.push_back(body.substr(start, end - start));
-    start = end;
-  }
-  EXPECT_EQ(start, body.size());
-  return pages;
-}
-
 std::u16string repeat(std::u16string_view piece, std::size_t times) {
   std::u16string out;
   for (std::size_t i = 0; i < times; ++i) out += piece;

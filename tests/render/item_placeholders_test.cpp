@@ -219,7 +219,7 @@ TEST(ItemPlaceholders, StoredValuesCannotLeaveTheirAttributeOrBecomeLinksToScrip
           {"DefaultPicUrl", "'a.jpg'' onerror=''x()'' b=''.jpg'", u"[ShowImg,x]",
            u"<a href='/news/a1.html' x><img src='/a.jpg&#39; onerror=&#39;x()&#39; "
            u"b=&#39;.jpg' border='0' vspace=2></a>"},
-          {"filename", "'a''><script>'", u"[ShowInfoLink]", u"/news/a&#39;&gt;&lt;script&gt;.html"},
+          {"LayoutPath", "'/t/x.ht''><b>'", u"[ShowInfoLink]", u"/news/a1.ht&#39;&gt;&lt;b&gt;"},
           {"Author", "'<b>王</b>'", u"[ShowAuthor]", u"&lt;b&gt;王&lt;/b&gt;"},
           {"InfoType, othertext, CopyFrom", "4, '2008|简介', '唱片|javascript:x()'",
            u"[ShowMusicPublishCom]", u"唱片"},
