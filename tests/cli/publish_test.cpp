@@ -400,8 +400,7 @@ TEST(VaxorPublish, ABrokenDatabaseNeverReplacesGoodPages) {
     std::string bytes;
     const char* message;
   } cases[] = {
-      // Depending on where the engine notices it, a damaged file "is damaged" or "cannot be read".
-      {"truncated", good.substr(0, good.size() / 2), " is damaged: "},
+      {"truncated", good.substr(0, good.size() / 2), "database disk image is malformed"},
       {"random", random, "file is not a database"},
       {"without settings", noConfig, "has no Config row"},
   };
