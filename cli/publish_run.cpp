@@ -31,7 +31,7 @@ void gatherStatisticsOnce(sqlite3* db) {
 
 PublishRun::PublishRun(SiteSettings settings, PublishProgress& progress)
     : settings_(std::move(settings)), progress_(progress) {
-  registerAllObjects(factory_);
+  app::registerAllObjects(factory_);
   // Every call is a page with its own connections; the handles stay open between them.
   db::HandlePool::shared().enable(8);
   session_.set(u"connstr", Variant(settings_.connstr));

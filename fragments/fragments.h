@@ -14,7 +14,7 @@
 namespace vaxor::fragments {
 
 struct Fragments {
-  explicit Fragments(Frame& frame)
+  explicit Fragments(frame::Frame& frame)
       : messages(frame),
         editors(frame),
         friendLinks(frame),

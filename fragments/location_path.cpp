@@ -6,6 +6,7 @@
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
 #include "host/runtime.h"
+#include "host/markup_escapes.h"
 
 namespace vaxor::fragments {
 namespace {
@@ -41,8 +42,10 @@ void LocationPath::appendStep(std::u16string& path, const Variant& name, const V
     path += rt::text(name);
     return;
   }
-  path += u"<a href='" + rt::text(frame_.config.SitePath) + rt::text(folder) + u"/index." +
-          classPageExtension(layout) + u"' " + linkType + u">" + rt::text(name) + u"</a>";
+  path += u"<a href='" +
+          attributeText(rt::text(frame_.config.SitePath) + rt::text(folder) + u"/index." +
+                        classPageExtension(layout)) +
+          u"' " + linkType + u">" + rt::text(name) + u"</a>";
 }
 
 void LocationPath::stopWithErrorPage(std::u16string_view item) {
@@ -63,7 +66,7 @@ void LocationPath::Zolt_ShowPath(Variant& Strpath, Variant& filepath, const Vari
     if (id <= 0) {
       Strpath = Variant(u"");
     } else {
-      CurrentClass& current = frame_.currentClass;
+      frame::CurrentClass& current = frame_.currentClass;
       {
         db::Recordset rs;
         rs.open(
@@ -73,10 +76,10 @@ void LocationPath::Zolt_ShowPath(Variant& Strpath, Variant& filepath, const Vari
             frame_.site(), db::kCursorKeyset, db::kLockReadOnly);
         if (rs.eof()) stopWithErrorPage(kClassNotFound);
         filepath = rs.field(u"filepath");
-        current =
-            CurrentClass{rs.field(u"ClassName"), rs.field(u"RootID"),     rs.field(u"ParentID"),
-                         rs.field(u"Depth"),     rs.field(u"ParentPath"), rs.field(u"Child"),
-                         rs.field(u"LayoutID"),  rs.field(u"LayoutPath")};
+        current = frame::CurrentClass{rs.field(u"ClassName"),  rs.field(u"RootID"),
+                                      rs.field(u"ParentID"),   rs.field(u"Depth"),
+                                      rs.field(u"ParentPath"), rs.field(u"Child"),
+                                      rs.field(u"LayoutID"),   rs.field(u"LayoutPath")};
         rs.close();
       }
       Strpath = Variant(separator);

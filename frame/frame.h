@@ -13,11 +13,11 @@
 #include "host/script_error.h"
 #include "host/variant.h"
 
-namespace vaxor {
-
-namespace db {
+namespace vaxor::db {
 class Connection;
-}
+}  // namespace vaxor::db
+
+namespace vaxor::frame {
 
 // The configuration values, each kept as the Config column gave it (text, number or null).
 struct SiteConfig {
@@ -131,4 +131,4 @@ class Frame {
   bool siteFailed_ = false;        // the site database did not open or give its configuration
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::frame

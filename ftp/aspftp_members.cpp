@@ -3,7 +3,7 @@
 #include "ftp/aspftp.h"
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::aspftp {
 namespace {
 
 std::u16string text(const Variant& v) {
@@ -145,4 +145,4 @@ const MemberDirectory& ASPFTP::members() const {
   return table;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::aspftp

@@ -3,14 +3,14 @@
 #include "frame/frame.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
+#include "output/page_writer.h"
+#include "output/published_folders.h"
 #include "publish/filled_template.h"
 #include "publish/name_folders.h"
 #include "publish/page_cuts.h"
 #include "publish/page_titles.h"
-#include "publish/page_writer.h"
-#include "publish/published_folders.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr std::u16string_view kBodyMark = u"[ShowContent]";
@@ -260,4 +260,4 @@ Variant ContentPages::makePageTitle(const Variant& str, const Variant& p, const 
   return Variant(withPageTitleList(rt::text(str), rt::text(p), rt::text(spt)));
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -4,11 +4,12 @@
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
 #include "host/runtime.h"
+#include "host/markup_escapes.h"
+#include "output/page_writer.h"
 #include "publish/filled_template.h"
 #include "publish/name_folders.h"
-#include "publish/page_writer.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr std::u16string_view kTableStart = u"<table width='100%' border='0'><tr>";
@@ -106,7 +107,8 @@ void GalleryPages::write(Gallery gallery) {
     const Picture& picture = pictures[static_cast<std::size_t>(c - 1)];
     const std::u16string path = picturePath(picture);
     thumbnails += u" <td valign='top'><table border='0'><tr><td align='center'><a href='" + path +
-                  u"' target='_blank'><img src=" + picture.thumbnail + thumbnailSize + path +
+                  u"' target='_blank'><img src=" + unquotedAttributeText(picture.thumbnail) +
+                  thumbnailSize + path +
                   u"' target='_blank'>" + picture.intro + u"</a></td></tr></table></td>";
     if (c % perRow == 0) thumbnails += u"</tr><tr>";
 
@@ -122,7 +124,8 @@ void GalleryPages::write(Gallery gallery) {
                   u"'>返回图集目录</a>&nbsp;<a href='javascript:window.close();'>关闭窗口</a>";
     writePage(
         path,
-        page.with(navigation + u"<br><br><img src=" + picture.address + u" border='0'><br><br>" +
+        page.with(navigation + u"<br><br><img src=" + unquotedAttributeText(picture.address) +
+                  u" border='0'><br><br>" +
                   navigation + u"</td></tr></table></td></tr></table>"),
         batchProgress);
 
@@ -139,4 +142,4 @@ void GalleryPages::write(Gallery gallery) {
   }
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

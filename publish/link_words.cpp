@@ -5,7 +5,7 @@
 
 #include "host/markup_escapes.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 char16_t lower(char16_t c) {
@@ -117,4 +117,4 @@ std::u16string linkWords(std::u16string_view body, std::span<const LinkWord> wor
   return out;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

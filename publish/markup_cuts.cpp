@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 // Elements that show something of their own, text or not.
@@ -180,4 +180,4 @@ bool MarkupCuts::shows(std::size_t a, std::size_t b) const {
   return it != visible_.end() && *it < b;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

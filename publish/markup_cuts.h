@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vaxor {
+namespace vaxor::publish {
 
 class MarkupCuts {
  public:
@@ -29,4 +29,4 @@ class MarkupCuts {
   std::vector<std::size_t> visible_;  // ascending: where something shows
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -6,9 +6,9 @@
 #include "host/db/recordset.h"
 #include "host/markup_escapes.h"
 #include "host/runtime.h"
-#include "publish/page_writer.h"
+#include "output/page_writer.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr int kAnswerColumns = 8;
@@ -90,4 +90,4 @@ void VoteScripts::Zolt_ShowVote() {
   });
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

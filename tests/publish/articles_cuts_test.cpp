@@ -16,6 +16,7 @@
 namespace vaxor {
 namespace {
 
+using publish::automaticPageEnds;
 using test::GeneratedBody;
 using test::ReferencePage;
 

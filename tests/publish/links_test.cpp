@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "tests/labels/label_files.h"
-#include "tests/publish/publish_testing.h"
+#include "tests/support/publish_testing.h"
 #include "tests/support/text.h"
 
 namespace vaxor {
