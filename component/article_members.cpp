@@ -35,10 +35,9 @@ void addArticleMembers(ComponentMembers& table) {
                                                                  a.ref(4), a.get(5, Variant(0)));
                 return Variant();
               })
-      .method(u"setPageTitle", 3,
-              [](Zolcode4&, Args& a) {
-                return publish::ContentPages::setPageTitle(a[0], a[1], a[2]);
-              })
+      .method(
+          u"setPageTitle", 3,
+          [](Zolcode4&, Args& a) { return publish::ContentPages::setPageTitle(a[0], a[1], a[2]); })
       .method(u"makePageTitle", 3, [](Zolcode4&, Args& a) {
         return publish::ContentPages::makePageTitle(a[0], a[1], a[2]);
       });

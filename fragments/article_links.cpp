@@ -6,8 +6,8 @@
 #include "frame/frame.h"
 #include "frame/text_helpers.h"
 #include "host/db/recordset.h"
-#include "host/markup_escapes.h"
 #include "host/db/sql_safety.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 
 namespace vaxor::fragments {
@@ -80,12 +80,12 @@ Variant ArticleLinks::neighbour(std::u16string_view label, Side side, const Vari
       result = Variant(kNone);
     } else {
       const std::u16string layout = rt::text(rs.field(u"layoutPath"));
-      result = Variant(u"<a href='" +
-                       attributeText(rt::text(frame_.config.SitePath) +
-                                     rt::text(rs.field(u"filepath")) + u"/" +
-                                     rt::text(rs.field(u"filename")) + u"." +
-                                     (layout.empty() ? u"html" : afterLastDot(layout))) +
-                       u"'>" + cutTitle(rs.field(u"Title"), width) + u"</a>");
+      result =
+          Variant(u"<a href='" +
+                  attributeText(rt::text(frame_.config.SitePath) + rt::text(rs.field(u"filepath")) +
+                                u"/" + rt::text(rs.field(u"filename")) + u"." +
+                                (layout.empty() ? u"html" : afterLastDot(layout))) +
+                  u"'>" + cutTitle(rs.field(u"Title"), width) + u"</a>");
     }
     rs.close();
   });

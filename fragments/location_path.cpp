@@ -5,8 +5,8 @@
 #include "frame/frame.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
-#include "host/runtime.h"
 #include "host/markup_escapes.h"
+#include "host/runtime.h"
 
 namespace vaxor::fragments {
 namespace {

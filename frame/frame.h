@@ -110,7 +110,7 @@ class Frame {
   std::u16string pageBar;           // the last page navigation bar
   bool FoundErr = false;            // pending error state, shown by Zolt_WriteErrMsg
   std::u16string ErrMsg;
-  CurrentClass currentClass;        // set by the location path
+  CurrentClass currentClass;  // set by the location path
 
   // ---- Randomness of the page's routines (the digits of file names): seeded from the system's
   // entropy, and by tests for repeatable draws.

@@ -3,8 +3,8 @@
 #include "frame/frame.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
-#include "host/runtime.h"
 #include "host/markup_escapes.h"
+#include "host/runtime.h"
 #include "output/page_writer.h"
 #include "publish/filled_template.h"
 #include "publish/name_folders.h"
@@ -108,8 +108,8 @@ void GalleryPages::write(Gallery gallery) {
     const std::u16string path = picturePath(picture);
     thumbnails += u" <td valign='top'><table border='0'><tr><td align='center'><a href='" + path +
                   u"' target='_blank'><img src=" + unquotedAttributeText(picture.thumbnail) +
-                  thumbnailSize + path +
-                  u"' target='_blank'>" + picture.intro + u"</a></td></tr></table></td>";
+                  thumbnailSize + path + u"' target='_blank'>" + picture.intro +
+                  u"</a></td></tr></table></td>";
     if (c % perRow == 0) thumbnails += u"</tr><tr>";
 
     // The neighbours are the pictures before and after, whatever their numbers; a paged gallery
@@ -125,8 +125,7 @@ void GalleryPages::write(Gallery gallery) {
     writePage(
         path,
         page.with(navigation + u"<br><br><img src=" + unquotedAttributeText(picture.address) +
-                  u" border='0'><br><br>" +
-                  navigation + u"</td></tr></table></td></tr></table>"),
+                  u" border='0'><br><br>" + navigation + u"</td></tr></table></td></tr></table>"),
         batchProgress);
 
     if (paged && c % perPage == 0) {

@@ -1,9 +1,9 @@
 #include "render/class_block_support.h"
 
 #include "host/db/sql_safety.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 #include "render/article_item.h"
-#include "host/markup_escapes.h"
 
 namespace vaxor::render {
 namespace {

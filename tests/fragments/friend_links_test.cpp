@@ -140,7 +140,8 @@ TEST_P(FriendLinksTest, OnlyAddressesOfTheWebBecomeLinks) {
   EXPECT_NE(table.find(uR"(<a href=\'/links/good.html\')"), std::u16string::npos);
   EXPECT_EQ(table.find(u"javascript:alert"), std::u16string::npos);
   const std::u16string list = showFriendSite(site, Variant(2), Variant(2), Variant(5), 3).block;
-  EXPECT_NE(list.find(uR"(<option value=\'\'>坏</option>)"), std::u16string::npos) << test::u8(list);
+  EXPECT_NE(list.find(uR"(<option value=\'\'>坏</option>)"), std::u16string::npos)
+      << test::u8(list);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, FriendLinksTest, ::testing::Bool(),
