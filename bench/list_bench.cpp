@@ -88,7 +88,7 @@ const BenchSite& site() {
 struct BenchPage {
   BenchPage()
       : page(site().factory(), LocalPageSettings{site().folder() / "www", site().folder(),
-                                                 rt::parseDate(u"2008-05-03 07:04:09"), false}) {
+                                                 rt::parseDate(u"2008-05-03 07:04:09"), false, nullptr}) {
     page.session().set(u"connstr", u"Driver=SQLite;Database=site.db");
     component =
         std::dynamic_pointer_cast<component::Zolcode4>(page.createObject(u"vaxor.zolcode4"));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/serve_settings.h"
 #include "host/page/context.h"
 
 namespace vaxor::cli {
@@ -24,6 +25,11 @@ struct SiteSettings {
   std::u16string labelFolder = u"/Templets/Model/";
   std::u16string functionFrameFolder;  // empty: no function frames
   bool publishPolls = true;
+  ServeSettings serve;
+  // The drop-down menus of the class bar and the bar itself, as script files below SitePath
+  // ("js/menu.js"); empty: not published.
+  std::u16string menuScript;
+  std::u16string classBarScript;
   // How far labels may grow a page (characters) before its expansion is stopped as a failure.
   std::size_t maxPageCharacters = ScriptingContext::kDefaultMaxPageCharacters;
 };

@@ -89,10 +89,37 @@ void addFragmentMembers(ComponentMembers& table) {
                 of(z).editors.Zolt_AddMaster(a.ref(0));
                 return Variant();
               })
-      .method(u"Zolt_ShowFriendSite", 5, [](Zolcode4& z, Args& a) {
-        of(z).friendLinks.Zolt_ShowFriendSite(a.ref(0), a.ref(1), a.ref(2), a.ref(3), a[4]);
-        return Variant();
-      });
+      .method(u"Zolt_ShowFriendSite", 5,
+              [](Zolcode4& z, Args& a) {
+                of(z).friendLinks.Zolt_ShowFriendSite(a.ref(0), a.ref(1), a.ref(2), a.ref(3), a[4]);
+                return Variant();
+              })
+      .method(u"Zolt_Admin_ShowRootClass", 0,
+              [](Zolcode4& z, Args&) {
+                of(z).adminMenus.Zolt_Admin_ShowRootClass();
+                return Variant();
+              })
+      .method(u"Zolt_ShowChild", 1,
+              [](Zolcode4& z, Args& a) {
+                of(z).adminMenus.Zolt_ShowChild(a[0]);
+                return Variant();
+              })
+      .method(u"Zolt_ShowRootClass", 0,
+              [](Zolcode4& z, Args&) { return of(z).classBars.Zolt_ShowRootClass(); })
+      .method(u"Zolt_ShowRootClass_Menu", 1,
+              [](Zolcode4& z, Args& a) { return of(z).classBars.Zolt_ShowRootClass_Menu(a[0]); })
+      .method(u"Zolt_MenuJS", 1,
+              [](Zolcode4& z, Args& a) { return of(z).menuScript.Zolt_MenuJS(a[0]); });
+
+  // The menus return their text; it also stays readable until the next call builds it again.
+  table.property(
+      u"strRootClass", [](Zolcode4& z, Args&) { return Variant(of(z).classBars.rootClassBar()); },
+      nullptr);
+  table.property(
+      u"strRootClassMenu",
+      [](Zolcode4& z, Args&) { return Variant(of(z).classBars.rootClassMenu()); }, nullptr);
+  table.property(
+      u"strMenuJS", [](Zolcode4& z, Args&) { return Variant(of(z).menuScript.script()); }, nullptr);
 
   // The pending error state that Zolt_AddMaster leaves for its page.
   table.property(

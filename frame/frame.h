@@ -110,7 +110,11 @@ class Frame {
   std::u16string pageBar;           // the last page navigation bar
   bool FoundErr = false;            // pending error state, shown by Zolt_WriteErrMsg
   std::u16string ErrMsg;
-  CurrentClass currentClass;  // set by the location path
+  CurrentClass currentClass;        // set by the location path
+  // The class and the administration page of the collector's current work: empty until the
+  // collector sets them; the class menus highlight the class and link to the page.
+  Variant currentClassId;
+  Variant currentFileName;
 
   // ---- Randomness of the page's routines (the digits of file names): seeded from the system's
   // entropy, and by tests for repeatable draws.

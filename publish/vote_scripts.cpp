@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frame/frame.h"
+#include "frame/script_strings.h"
 #include "host/db/recordset.h"
 #include "host/markup_escapes.h"
 #include "host/runtime.h"
@@ -10,6 +11,8 @@
 
 namespace vaxor::publish {
 namespace {
+
+using frame::scriptStringText;
 
 constexpr int kAnswerColumns = 8;
 

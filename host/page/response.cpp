@@ -65,6 +65,29 @@ const MemberDirectory& Response::members() const {
                 return Variant();
               })
           .property(
+              u"Status", [](Response& r, Args&) { return Variant(r.head().status); },
+              [](Response& r, Args& a) {
+                r.head().status = rt::text(a.newValue());
+                return Variant();
+              })
+          .property(
+              u"ContentType", [](Response& r, Args&) { return Variant(r.head().contentType); },
+              [](Response& r, Args& a) {
+                r.head().contentType = rt::text(a.newValue());
+                return Variant();
+              })
+          .property(
+              u"Charset", [](Response& r, Args&) { return Variant(r.head().charset); },
+              [](Response& r, Args& a) {
+                r.head().charset = rt::text(a.newValue());
+                return Variant();
+              })
+          .method(u"AddHeader", 2,
+                  [](Response& r, Args& a) {
+                    r.head().headers.emplace_back(rt::text(a[0]), rt::text(a[1]));
+                    return Variant();
+                  })
+          .property(
               u"IsClientConnected",
               [](Response& r, Args&) { return Variant(r.IsClientConnected()); }, nullptr);
   return table;

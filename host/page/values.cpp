@@ -5,7 +5,7 @@
 namespace vaxor {
 
 // Session("key") and Application("key") read and write through the default member; Lock and
-// Unlock are accepted and do nothing, since one page runs on one thread.
+// Unlock are accepted and do nothing: every single read and write is atomic already.
 const MemberDirectory& ValueStore::members() const {
   static const MemberTable<ValueStore> table =
       MemberTable<ValueStore>()
@@ -19,11 +19,11 @@ const MemberDirectory& ValueStore::members() const {
           .method(u"Unlock", 0, [](ValueStore&, Args&) { return Variant(); })
           .method(u"Abandon", 0,
                   [](ValueStore& s, Args&) {
-                    s.contents().clear();
+                    s.clear();
                     return Variant();
                   })
           .property(
-              u"Count", [](ValueStore& s, Args&) { return Variant::number(s.contents().size()); },
+              u"Count", [](ValueStore& s, Args&) { return Variant::number(s.count()); },
               nullptr)
           .defaultMember(u"Item");
   return table;
