@@ -5,6 +5,7 @@
 #include "host/db/register.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
+#include "segment/register.h"
 
 namespace vaxor::app {
 
@@ -13,6 +14,7 @@ void registerAllObjects(ObjectFactory& factory) {
               [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
   registerRegExp(factory);
   aspftp::registerFtpObjects(factory);
+  segment::registerSegmentObjects(factory);
   db::registerDatabaseObjects(factory);
   factory.add(u"vaxor.zolcode4",
               [](ScriptingContext&) { return std::make_shared<component::Zolcode4>(); });
