@@ -72,16 +72,13 @@ std::u16string plainText(std::u16string_view value) {
   return out;
 }
 
-std::u16string scriptStringText(std::u16string_view value) {
+std::u16string scriptStringText(std::u16string_view value, char16_t quote) {
   std::u16string out;
   out.reserve(value.size());
   for (char16_t c : value) {
     switch (c) {
       case u'\\':
         out += u"\\\\";
-        break;
-      case u'\'':
-        out += u"\\'";
         break;
       case u'\r':
         out += u"\\r";
@@ -97,6 +94,7 @@ std::u16string scriptStringText(std::u16string_view value) {
         out += u"\\u2029";
         break;
       default:
+        if (c == quote) out += u'\\';
         out += c;
     }
   }

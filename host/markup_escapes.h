@@ -17,9 +17,9 @@ std::u16string attributeText(std::u16string_view value);
 std::u16string unquotedAttributeText(std::u16string_view value);
 // Page text that is plain text, not markup: angle brackets become character references.
 std::u16string plainText(std::u16string_view value);
-// Inside a single-quoted script string: backslash and apostrophe escaped with a backslash, line
-// ends written as escapes.
-std::u16string scriptStringText(std::u16string_view value);
+// Inside a script string between two `quote` characters: backslash and the quote escaped with a
+// backslash, line ends (U+2028 and U+2029 too) written as escapes.
+std::u16string scriptStringText(std::u16string_view value, char16_t quote = u'\'');
 
 // An address a published link may lead to: one with the scheme http or https, one without a
 // scheme (on the site itself, or "//host/..."). Anything else ("javascript:", "data:", ...) is

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "frame/frame.h"
-#include "frame/script_strings.h"
 #include "host/db/recordset.h"
 #include "host/markup_escapes.h"
 #include "host/runtime.h"
@@ -11,8 +10,6 @@
 
 namespace vaxor::publish {
 namespace {
-
-using frame::scriptStringText;
 
 constexpr int kAnswerColumns = 8;
 
