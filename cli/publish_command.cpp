@@ -9,6 +9,7 @@
 
 #include "cli/article_batches.h"
 #include "cli/command_line.h"
+#include "cli/database_check.h"
 #include "cli/menu_scripts.h"
 #include "cli/progress.h"
 #include "cli/publish_run.h"
@@ -143,6 +144,12 @@ int runPublish(PublishArgs& args, std::ostream& out, std::ostream& err) {
     }
     joinIds(ids);  // refuses anything but numbers before the site is touched
     SiteSettings settings = loadSiteSettings(siteFolder);
+    if (auto problem = siteDatabaseProblem(settings)) {
+      err << "vaxor publish: " << *problem
+          << "\nNothing was published. Repair the database or restore it from a backup, then "
+             "publish again.\n";
+      return 1;
+    }
     if (!mode) mode = isatty(STDOUT_FILENO) ? ProgressMode::Bar : ProgressMode::Lines;
 
     stopRequested.store(false);

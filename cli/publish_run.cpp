@@ -39,6 +39,7 @@ std::u16string PublishRun::request(std::string_view what,
   LocalPageSettings pageSettings;
   pageSettings.webRoot = settings_.webRoot;
   pageSettings.siteFolder = settings_.folder;
+  pageSettings.maxPageCharacters = settings_.maxPageCharacters;
   ProgressLines lines(progress_);
   LocalPage page(factory_, pageSettings, &lines);
   page.response().setBuffered(false);

@@ -107,7 +107,8 @@ int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::o
                      .charset = settings.charset,
                      .siteDatabase = settings.connstr,
                      .sessionTimeout = settings.serve.sessionTimeout,
-                     .trustedProxies = settings.serve.trustedProxies},
+                     .trustedProxies = settings.serve.trustedProxies,
+                     .maxPageCharacters = settings.maxPageCharacters},
                     std::move(pages), factory, accessLog, errors);
   web::HttpServer server({.address = address,
                           .port = port,

@@ -70,6 +70,14 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
     }
     s.publishPolls = doc["publish_polls"].get<bool>();
   }
+  if (doc.contains("max_page_characters")) {
+    const json& cap = doc["max_page_characters"];
+    if (!cap.is_number_integer() || cap.get<int64_t>() < 1) {
+      throw SettingsError{file.string() +
+                          ": \"max_page_characters\" must be a whole number above 0"};
+    }
+    s.maxPageCharacters = cap.get<std::size_t>();
+  }
   s.serve = readServeSettings(doc, file);
   if (!std::filesystem::is_directory(s.webRoot)) {
     throw SettingsError{"the web root " + s.webRoot.string() + " named in " + file.string() +

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/serve_settings.h"
+#include "host/page/context.h"
 
 namespace vaxor::cli {
 
@@ -29,6 +30,8 @@ struct SiteSettings {
   // ("js/menu.js"); empty: not published.
   std::u16string menuScript;
   std::u16string classBarScript;
+  // How far labels may grow a page (characters) before its expansion is stopped as a failure.
+  std::size_t maxPageCharacters = ScriptingContext::kDefaultMaxPageCharacters;
 };
 
 inline constexpr const char* kSettingsFile = "site.json";

@@ -96,13 +96,23 @@ void Frame::dbconnbegin(bool reloadOnly) {
   try {
     siteConnStr_ = rt::text(session().get(u"connstr"));
     site_ = newConnection();
-    quietly([&] { site_->open(siteConnStr_); });
+    // As before, the page goes on without a word; but nothing it builds from a site database
+    // that would not open or give its configuration is published.
+    auto noteSiteFailure = [&](auto&& step) {
+      try {
+        step();
+      } catch (const ScriptError& e) {
+        if (e.fromDatabase()) siteFailed_ = true;
+      } catch (const std::exception&) {
+      }
+    };
+    noteSiteFailure([&] { site_->open(siteConnStr_); });
     quietly([&] {
       collectorConnStr_ = rt::text(session().get(u"cinfoconnstr"));
       collector_ = newConnection();
       collector_->open(collectorConnStr_);
     });
-    quietly([&] { readConfig(true); });
+    noteSiteFailure([&] { readConfig(true); });
     quietly([&] { ClearFTPSession(); });
   } catch (const ScriptError& e) {
     if (e.number() != err::PassThrough) report(e, u"zlotManadminclass.dbconnbegin");
@@ -174,9 +184,11 @@ void Frame::report(const ScriptError& e, std::u16string_view label) {
   std::u16string number = rt::CStr(Variant(e.number()));
   std::u16string line = rt::CStr(Variant(static_cast<int32_t>(e.line())));
   std::u16string routine = u" Routine : " + std::u16string(label);
+  if (e.fromDatabase()) ++databaseFailures_;
+  std::u16string logged = u"vaxor" + number + u" " + e.description();
+  if (!e.detail().empty()) logged += u" (" + e.detail() + u")";
   try {
-    eventLog().report(EventType::Error,
-                      u"vaxor" + number + u" " + e.description() + u" LINE #" + line + routine);
+    eventLog().report(EventType::Error, logged + u" LINE #" + line + routine);
   } catch (const ScriptError&) {
     // Without an event log the response still carries the report.
   }

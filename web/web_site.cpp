@@ -82,6 +82,7 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
   settings.webRoot = options_.webRoot;
   settings.siteFolder = options_.siteFolder;
   settings.syslog = options_.syslog;
+  settings.maxPageCharacters = options_.maxPageCharacters;
   settings.application = application_;
   LocalPage page(factory_, settings);
   page.session().contents() = session.values;

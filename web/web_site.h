@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/page/context.h"
 #include "host/page/factory.h"
 #include "host/page/values.h"
 #include "web/access_log.h"
@@ -32,6 +33,8 @@ struct WebSiteOptions {
   std::chrono::minutes sessionTimeout{20};
   std::vector<std::string> trustedProxies = {"127.0.0.1", "::1"};
   bool syslog = true;  // event-log entries of pages also go to syslog
+  // How far labels may grow a page before its expansion stops as a failure.
+  std::size_t maxPageCharacters = ScriptingContext::kDefaultMaxPageCharacters;
 };
 
 class WebSite : public HttpHandler {

@@ -71,7 +71,7 @@ class Response : public Dispatch {
   }
 
   std::u16string_view progId() const override { return u"Response"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   ResponseSink& sink_;
