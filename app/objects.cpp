@@ -5,6 +5,7 @@
 #include "host/db/register.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
+#include "member/register.h"
 
 namespace vaxor {
 
@@ -15,6 +16,7 @@ void registerAllObjects(ObjectFactory& factory) {
   registerFtpObjects(factory);
   db::registerDatabaseObjects(factory);
   factory.add(u"vaxor.zolcode4", [](ScriptingContext&) { return std::make_shared<Zolcode4>(); });
+  member::registerMemberObjects(factory);
 }
 
 }  // namespace vaxor

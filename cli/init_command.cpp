@@ -120,7 +120,8 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
     fs::path sql = projectHome() / "sql";
     std::string data = fs::exists(from / "data" / "demo.sql") ? readAll(from / "data" / "demo.sql")
                                                               : std::string();
-    db::createDatabase(target / "data" / "site.db", readAll(sql / "site.sql") + "\n" + data);
+    db::createDatabase(target / "data" / "site.db", readAll(sql / "site.sql") + "\n" +
+                                                       readAll(sql / "member.sql") + "\n" + data);
     db::createDatabase(target / "data" / "collector.db", readAll(sql / "collector.sql"));
     fs::remove(target / "data" / "demo.sql");
     if (articles >= 0) {
