@@ -60,7 +60,7 @@ void signIn(MySelf& self, db::Recordset& row, std::u16string_view name, std::u16
   LoginToken token = newLoginToken();
 
   LoginCookie cookie{userId, rt::text(row.field(u"UserName")), token.cookieValue,
-                     rt::text(row.field(u"LastLoginTime"))};
+                     rt::text(row.field(u"LastLoginTime")), std::nullopt};
   if (double days = cookieDays(self.request()); days > 0) {
     cookie.expires = Date{rt::DatePart(now).serial + days};
   }

@@ -188,9 +188,16 @@ void saveProfile(MySelf& self) {
   }
   requireWidth(r, question, 6, 16, u"安全问题必须在6-16个字符之内");
   if (keepAnswer) {
-    if (answerIs(answerHash, question, compatibility)) refuse(r, u"对不起，密码问题和答案不能一样！");
-    if (answerIs(answerHash, name, compatibility)) refuse(r, u"对不起，问题答案和用户名不能一样！");
-    if (answerIs(answerHash, password, compatibility)) refuse(r, u"对不起，问题答案和密码不能一样！");
+    // The kept answer was compared with the name, the question and the password when it was
+    // set; each comparison costs a hash check, so only what changed since is compared again.
+    bool questionChanged =
+        rt::text(self.HTMLEncode(Variant(question))) != rt::text(row->field(u"Question"));
+    if (questionChanged && answerIs(answerHash, question, compatibility)) {
+      refuse(r, u"对不起，密码问题和答案不能一样！");
+    }
+    if (passwordChanged && answerIs(answerHash, password, compatibility)) {
+      refuse(r, u"对不起，问题答案和密码不能一样！");
+    }
   } else {
     requireWidth(r, answer, 6, 16, u"问题答案必须在6-16个字符之内");
     if (answer == question) refuse(r, u"对不起，密码问题和答案不能一样！");

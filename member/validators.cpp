@@ -5,6 +5,7 @@
 #include "frame/text_helpers.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
+#include "host/script_error.h"
 
 namespace vaxor::member {
 namespace {

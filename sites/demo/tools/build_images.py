@@ -300,6 +300,14 @@ def placeholder_gif(path, w, h, label):
     c.gif(path)
 
 
+def member_logo(path):
+    c = Canvas(200, 48, (255, 255, 255))
+    c.gradient((236, 244, 252), (206, 224, 244))
+    c.rect(0, 46, 200, 48, (40, 90, 160))
+    c.text(14, 14, "VAXOR MEMBER", (40, 90, 160), 3)
+    c.gif(path)
+
+
 def main():
     for i, (name, caption, palette) in enumerate(TITLE_PICTURES):
         title_picture(name, caption, palette, 100 + i * 7)
@@ -315,6 +323,7 @@ def main():
     placeholder_gif("images/nopic.gif", 120, 90, "NO PICTURE")
     placeholder_gif("images/nologo.gif", 88, 31, "LINK")
     placeholder_gif("cgi/images/nologo.gif", 88, 31, "LINK")
+    member_logo("User/images/logo.gif")
     print("pictures written below", WWW)
 
 
