@@ -92,7 +92,8 @@ SecretCheck checkSecret(std::u16string_view stored, std::u16string_view secret,
 void spendSecretCheck(std::u16string_view secret) {
   ensureSodium();
   std::string bytes = toUtf8(secret);
-  (void)crypto_pwhash_str_verify(decoyHash().c_str(), bytes.data(), bytes.size());
+  [[maybe_unused]] int outcome =
+      crypto_pwhash_str_verify(decoyHash().c_str(), bytes.data(), bytes.size());
 }
 
 LoginToken newLoginToken() {
