@@ -99,7 +99,7 @@ TEST(MemberFrame, SiteAddress) {
 
 TEST(MemberFrame, CookieHelpers) {
   MemberSite m;
-  m.request().setCookie(u"JXUserPage").value = u"3";
+  m.request().setCookie(u"JXUserPage").value = std::u16string(u"3");
   RequestCookie& keyed = m.request().setCookie(u"ZORive");
   keyed.keys.set(u"UserID", Variant(u"5"));
   keyed.keys.set(u"ukUserName", Variant(u"li"));

@@ -15,12 +15,8 @@ using Form = std::map<std::u16string, std::u16string>;
 
 const std::vector<std::u16string>& corpus() {
   static const std::vector<std::u16string> values = {
-      u"'",
-      u"' OR '1'='1",
-      u"x'; DROP TABLE [User];--",
-      u"a/* c */b --",
-      u"<script>alert(1)</script>",
-      u"\" onmouseover=\"alert(1)",
+      u"x'; DROP TABLE [User];-- ' OR '1'='1 /* c */",
+      u"<script>alert(1)</script>\" onmouseover=\"alert(1)'",
       u"a\r\nSet-Cookie: x=1",
       std::u16string(5000, u'长'),
       u"\xD800\uFFFD\u0100",

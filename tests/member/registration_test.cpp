@@ -93,7 +93,9 @@ TEST(MemberRegistration, StoresTheNewMember) {
   EXPECT_FALSE(a.ended);
   auto col = [&](std::u16string_view c) { return m.column(u"张三丰", c); };
   EXPECT_EQ(rt::text(col(u"UserNameCode")).size(), 16u);
-  EXPECT_EQ(rt::text(col(u"UserNameCode")), rt::text(m.self().invoke(u"MD5", CallKind::Method, std::vector<Variant>{Variant(u"张三丰"), Variant(16)})));
+  std::vector<Variant> digestArgs{Variant(u"张三丰"), Variant(16)};
+  EXPECT_EQ(rt::text(col(u"UserNameCode")),
+            rt::text(m.self().invoke(u"MD5", CallKind::Method, digestArgs)));
   std::u16string password = rt::text(col(u"Password"));
   EXPECT_TRUE(password.starts_with(u"$argon2id$")) << u8(password);
   EXPECT_EQ(member::checkSecret(password, u"secret12"), member::SecretCheck::Right);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/db/connection.h"
 #include "host/db/sql_safety.h"
+#include "host/encoding.h"
 #include "host/runtime.h"
 #include "member/secrets.h"
 
@@ -34,7 +37,15 @@ MemberSite::MemberSite() : site_(memberSiteOptions()) {
 
 void MemberSite::newRequest() {
   if (self_) {
-    lastCookies_ = site_.page().response().cookies();
+    for (const auto& [name, cookie] : site_.page().response().cookies()) {
+      auto same = std::find_if(cookieJar_.begin(), cookieJar_.end(),
+                               [&](const auto& kept) { return kept.first == name; });
+      if (same == cookieJar_.end()) {
+        cookieJar_.emplace_back(name, cookie);
+      } else {
+        same->second = cookie;
+      }
+    }
     self_.reset();
   }
   site_.newPage(false);
@@ -44,7 +55,7 @@ void MemberSite::newRequest() {
   q.serverVariables.set(u"SERVER_NAME", Variant(u"www.example.com"));
   q.serverVariables.set(u"SERVER_PORT", Variant(u"80"));
   q.serverVariables.set(u"HTTPS", Variant(u"off"));
-  for (const auto& [name, cookie] : lastCookies_) {
+  for (const auto& [name, cookie] : cookieJar_) {
     RequestCookie& sent = q.setCookie(name);
     sent.value = cookie.value;
     sent.keys = cookie.keys;

@@ -1,7 +1,7 @@
 #pragma once
 // A site with the member tables and a page with one vaxor.MySelf object on it. Each request is
 // a new page (new request, response and object) that keeps the session, as a browser's requests
-// do; cookies that the last response set are sent with the next request.
+// do; the cookies that responses set are sent with every later request.
 
 #include <map>
 #include <memory>
@@ -32,8 +32,7 @@ class MemberSite {
   member::MySelf& self() { return *self_; }
 
   // A new page for the next request: empty request (with the server variables of a plain
-  // request from 10.0.0.7 to www.example.com:80), the cookies the last response set, the same
-  // session.
+  // request from 10.0.0.7 to www.example.com:80), the cookies set so far, the same session.
   void newRequest();
   // The clock of the next requests (the site's fixed time until set).
   void setNow(std::u16string_view when);
@@ -60,7 +59,8 @@ class MemberSite {
  private:
   SiteFixture site_;
   std::shared_ptr<member::MySelf> self_;
-  std::vector<std::pair<std::u16string, ResponseCookie>> lastCookies_;
+  // The browser's cookies: every cookie a response set, the latest value of each name.
+  std::vector<std::pair<std::u16string, ResponseCookie>> cookieJar_;
   std::optional<Date> now_;
 };
 
