@@ -80,7 +80,7 @@ void BM_CheckUserNameRequest(benchmark::State& state) {
     LocalPage page(s.factory(), settings);
     page.request().query.set(u"action", Variant(u"checkusername"));
     page.request().form.set(u"checkname", Variant(u"member" + rt::CStr(Variant(++i % (2 * kMembers)))));
-    check->run(page.context(), member);
+    check->run(page, member);
     page.end();
     benchmark::DoNotOptimize(page.responseText());
   }

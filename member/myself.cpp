@@ -2,6 +2,7 @@
 
 #include "host/db/connection.h"
 #include "host/db/recordset.h"
+#include "host/page/page_property.h"
 #include "host/runtime.h"
 #include "member/md5.h"
 #include "member/page_context_object.h"
@@ -9,28 +10,6 @@
 #include "member/validators.h"
 
 namespace vaxor::member {
-namespace {
-
-template <class T>
-T& pageObject(const Variant& property, std::u16string_view name) {
-  auto object = property.asObject<T>();
-  if (!object) {
-    throw ScriptError(err::ObjectRequired, u"Object required: '" + std::u16string(name) + u"'");
-  }
-  return *object;
-}
-
-// Runs one step of OpenConn whose failure is passed over; the end of the page is not a failure.
-template <class Step>
-void quietly(Step&& step) {
-  try {
-    step();
-  } catch (const ScriptError&) {
-  } catch (const std::exception&) {
-  }
-}
-
-}  // namespace
 
 MySelf::MySelf() = default;
 MySelf::~MySelf() = default;
@@ -49,12 +28,12 @@ Variant MySelf::invoke(std::u16string_view name, CallKind kind, std::span<Varian
   return memberTable().invoke(*this, name, kind, args);
 }
 
-Server& MySelf::server() const { return pageObject<Server>(serverObject, u"Server"); }
-Request& MySelf::request() const { return pageObject<Request>(requestObject, u"Request"); }
-Response& MySelf::response() const { return pageObject<Response>(responseObject, u"Response"); }
-Session& MySelf::session() const { return pageObject<Session>(sessionObject, u"Session"); }
+Server& MySelf::server() const { return objectOf<Server>(serverObject, u"Server"); }
+Request& MySelf::request() const { return objectOf<Request>(requestObject, u"Request"); }
+Response& MySelf::response() const { return objectOf<Response>(responseObject, u"Response"); }
+Session& MySelf::session() const { return objectOf<Session>(sessionObject, u"Session"); }
 Application& MySelf::application() const {
-  return pageObject<Application>(applicationObject, u"Application");
+  return objectOf<Application>(applicationObject, u"Application");
 }
 
 Date MySelf::now() const {
@@ -63,14 +42,14 @@ Date MySelf::now() const {
 }
 
 db::Connection& MySelf::connection() const {
-  return pageObject<db::Connection>(connObject, u"Conn");
+  return objectOf<db::Connection>(connObject, u"Conn");
 }
 
 void MySelf::OpenConn() {
   if (connObject.isObject()) return;
   values.StrCon = session().get(u"StrCon");
   auto conn = std::make_shared<db::Connection>();
-  quietly([&] {
+  passingOverFailures([&] {
     if (context_) {
       conn->setSiteFolder(context_->siteFolder);
       if (context_->clock) conn->setClock(context_->clock);
@@ -80,13 +59,13 @@ void MySelf::OpenConn() {
     conn->open(rt::text(values.StrCon));
   });
   if (!conn->errors().empty()) {
-    quietly([&] { conn->close(); });
+    passingOverFailures([&] { conn->close(); });
     connObject = Variant();
     response().Write(u"<font size='2' color='red'>Error On DataBase Connect,Please Check It!</font>");
     response().End();
   }
   bool noConfigRow = false;
-  quietly([&] {
+  passingOverFailures([&] {
     db::Recordset rs;
     rs.open(u"select * from Config", *conn, db::kCursorKeyset, db::kLockReadOnly);
     if (rs.eof()) {
@@ -101,7 +80,7 @@ void MySelf::OpenConn() {
     response().Write(u"系统错误，无网站配置数据！");
     response().End();
   }
-  quietly([&] {
+  passingOverFailures([&] {
     values.UserID = session().get(u"VBUserID");
     values.UserName = session().get(u"VBUserName");
   });

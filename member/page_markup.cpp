@@ -63,6 +63,28 @@ void writeTerms(Response& r, std::u16string_view divClass) {
   writeLine(r, u"</div>");
 }
 
+void writeFormScripts(Response& r, FormScripts form) {
+  bool registration = form == FormScripts::Registration;
+  writeLine(r, u"<script language=\"javascript\">");
+  writeLine(r, u"function changeStyle(){");
+  writeLine(r, u"  var box = document.getElementById(\"config\");");
+  writeLine(r, u"  document.getElementById(\"modea\").style.display = box && box.checked ? \"\" : \"none\";");
+  writeLine(r, u"}");
+  writeLine(r, u"function checkUser(url,dividcontent,config){");
+  writeLine(r, u"  var value = document.getElementById(config).value;");
+  writeLine(r, u"  if (value == \"\") return false;");
+  writeLine(r, u"  var nurl = url + \"&checkname=\" + escape(value);");
+  writeLine(r, registration ? u"  startRequest(nurl,dividcontent,\"bAsync=true,isShow=true,isXML=false\");"
+                            : u"  startRequest(nurl,dividcontent);");
+  writeLine(r, u"}");
+  if (registration) {
+    writeLine(r, u"function reloadCode(){");
+    writeLine(r, u"  document.getElementById(\"recode\").src = \"Inc/Code.asp?\" + Math.random();");
+    writeLine(r, u"}");
+  }
+  writeLine(r, u"</script>");
+}
+
 void writeTopBar(Response& response) {
   writeLine(response, u"<div class=\"top\"><div class=\"logo\"><img src=\"images/logo.gif\"></div></div>");
 }

@@ -33,6 +33,11 @@ void writeHead(Response& response, std::u16string_view title);
 void writeFormStart(Response& response, std::u16string_view action);
 // The site's terms in two headed paragraphs, inside <div class="DIVCLASS">.
 void writeTerms(Response& response, std::u16string_view divClass);
+// The inline script of the forms: changeStyle and checkUser (whose background request shows its
+// answer on the registration page and takes the defaults on the profile page), and on the
+// registration page reloadCode for a new code picture.
+enum class FormScripts { Registration, Profile };
+void writeFormScripts(Response& response, FormScripts form);
 // The logo bar at the top of both forms.
 void writeTopBar(Response& response);
 // The foot of both forms; the last line "</html>" has no CR LF.

@@ -25,21 +25,6 @@ std::u16string shown(db::Recordset& row, std::u16string_view column) {
   return escapeMarkup(rt::text(row.field(column)));
 }
 
-void writeProfileScripts(Response& r) {
-  writeLine(r, u"<script language=\"javascript\">");
-  writeLine(r, u"function changeStyle(){");
-  writeLine(r, u"  var box = document.getElementById(\"config\");");
-  writeLine(r, u"  document.getElementById(\"modea\").style.display = box && box.checked ? \"\" : \"none\";");
-  writeLine(r, u"}");
-  writeLine(r, u"function checkUser(url,dividcontent,config){");
-  writeLine(r, u"  var value = document.getElementById(config).value;");
-  writeLine(r, u"  if (value == \"\") return false;");
-  writeLine(r, u"  var nurl = url + \"&checkname=\" + escape(value);");
-  writeLine(r, u"  startRequest(nurl,dividcontent);");
-  writeLine(r, u"}");
-  writeLine(r, u"</script>");
-}
-
 std::u16string sexChoice(std::u16string_view stored) {
   std::u16string out;
   for (std::u16string_view sex : {u"男", u"女"}) {
@@ -67,7 +52,7 @@ void writeProfileForm(MySelf& self) {
   if (rt::text(self.values.UserID).empty()) r.Redirect(u"UserLogin.htm");
   auto row = memberById(self.connection(), rt::text(self.values.UserID));
   std::u16string name = shown(*row, u"UserName");
-  writeProfileScripts(r);
+  writeFormScripts(r, FormScripts::Profile);
   writeFormStart(r, u"");
   writeLine(r, u"<input type=\"hidden\" name=\"action\" value=\"saveuser\">");
   writeLine(r, u"<input type=\"hidden\" name=\"UserName\" value=\"" + name + u"\">");

@@ -19,24 +19,6 @@ namespace {
 constexpr std::u16string_view kNewPageList = u"|新建页1§1";
 constexpr std::u16string_view kNoProvince = u"请选择省份";
 
-void writeScripts(Response& r) {
-  writeLine(r, u"<script language=\"javascript\">");
-  writeLine(r, u"function changeStyle(){");
-  writeLine(r, u"  var box = document.getElementById(\"config\");");
-  writeLine(r, u"  document.getElementById(\"modea\").style.display = box && box.checked ? \"\" : \"none\";");
-  writeLine(r, u"}");
-  writeLine(r, u"function checkUser(url,dividcontent,config){");
-  writeLine(r, u"  var value = document.getElementById(config).value;");
-  writeLine(r, u"  if (value == \"\") return false;");
-  writeLine(r, u"  var nurl = url + \"&checkname=\" + escape(value);");
-  writeLine(r, u"  startRequest(nurl,dividcontent,\"bAsync=true,isShow=true,isXML=false\");");
-  writeLine(r, u"}");
-  writeLine(r, u"function reloadCode(){");
-  writeLine(r, u"  document.getElementById(\"recode\").src = \"Inc/Code.asp?\" + Math.random();");
-  writeLine(r, u"}");
-  writeLine(r, u"</script>");
-}
-
 void writeForm(Response& r, std::u16string_view suffix) {
   writeFormStart(r, u"");
   writeLine(r, u"<input type=\"hidden\" name=\"action\" value=\"saveuser\">");
@@ -100,7 +82,7 @@ void writeForm(Response& r, std::u16string_view suffix) {
 void writeRegistrationPage(MySelf& self) {
   Response& r = self.response();
   writeHead(r, u"用户注册平台");
-  writeScripts(r);
+  writeFormScripts(r, FormScripts::Registration);
   writeLine(r, u"</head>");
   writeLine(r, u"<body>");
   writeTopBar(r);

@@ -5,7 +5,6 @@
 #include "host/db/connection.h"
 #include "host/db/recordset.h"
 #include "host/encoding.h"
-#include "host/page/server.h"
 #include "host/runtime.h"
 #include "member/login_cookie.h"
 #include "member/markup_escape.h"
@@ -25,24 +24,24 @@ std::shared_ptr<db::Connection> openSite(ScriptingContext& context, const Member
 
 // Creates the page's vaxor.MySelf (started with the context) and runs one of its operations.
 template <void (member::MySelf::*Operation)()>
-void runMember(ScriptingContext& context, const MemberSite& site) {
-  signInFromCookie(context, site);
-  auto self = std::dynamic_pointer_cast<member::MySelf>(context.server->CreateObject(u"vaxor.MySelf"));
+void runMember(LocalPage& page, const MemberSite& site) {
+  signInFromCookie(page.context(), site);
+  auto self = std::dynamic_pointer_cast<member::MySelf>(page.createObject(u"vaxor.MySelf"));
   ((*self).*Operation)();
 }
 
 // The foot line that the member pages include as a script.
-void footerScript(ScriptingContext& context, const MemberSite& site) {
+void footerScript(LocalPage& page, const MemberSite& site) {
   std::u16string name;
   try {
-    auto conn = openSite(context, site);
+    auto conn = openSite(page.context(), site);
     db::Recordset rs;
     rs.open(u"select SiteName from Config", *conn);
     if (!rs.eof()) name = rt::text(rs.field(u"SiteName"));
     rs.close();
   } catch (const ScriptError&) {
   }
-  context.response->Write(u"document.write('Copyright &copy; " +
+  page.response().Write(u"document.write('Copyright &copy; " +
                           member::escapeScriptString(member::escapeMarkup(name)) +
                           u" 会员中心');");
 }
@@ -72,8 +71,8 @@ const std::vector<MemberPage>& memberPages() {
   return pages;
 }
 
-std::string memberCodePicture(ScriptingContext& context) {
-  std::u16string code = member::newVerificationCode(*context.session);
+std::string memberCodePicture(LocalPage& page) {
+  std::u16string code = member::newVerificationCode(page.session());
   return member::verificationCodePicture(code, randombytes_random());
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/page/context.h"
+#include "host/local/local_page.h"
 
 namespace vaxor::web {
 
@@ -21,10 +21,12 @@ struct MemberSite {
 // Runs the glue for one request: "StrCon", and the signed-in member or none.
 void signInFromCookie(ScriptingContext& context, const MemberSite& site);
 
-// A member page that answers text through the page's response.
+// A member page that answers text through the page's response. The web host adds each to its
+// table of handler pages with the site's connection string:
+//   pages.add(path, [site](LocalPage& page) { run(page, site); });
 struct MemberPage {
   std::u16string_view path;  // web path, compared ignoring case
-  void (*run)(ScriptingContext& context, const MemberSite& site);
+  void (*run)(LocalPage& page, const MemberSite& site);
 };
 // UserRegist.asp, UserCheck.asp, UserModify.asp and the footer script inc/Config.asp.
 const std::vector<MemberPage>& memberPages();
@@ -32,6 +34,6 @@ const std::vector<MemberPage>& memberPages();
 // "/User/Inc/Code.asp": a new verification code in the session, answered as this PNG picture
 // (to be sent as "image/png", not to be cached).
 inline constexpr std::u16string_view kCodePicturePath = u"/User/Inc/Code.asp";
-std::string memberCodePicture(ScriptingContext& context);
+std::string memberCodePicture(LocalPage& page);
 
 }  // namespace vaxor::web
