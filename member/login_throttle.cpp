@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "host/db/connection.h"
+#include "host/db/iso_date.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
+#include "host/encoding.h"
 #include "host/page/request.h"
 #include "host/runtime.h"
 
@@ -94,6 +96,9 @@ void LoginThrottle::fail(const std::u16string& subject) {
 }
 
 void LoginThrottle::recordFailure() {
+  // Counts whose hour is over are of no use any more: the table keeps only the last hour's.
+  conn_.execute(u"Delete From LoginThrottle Where WindowStart < " +
+                db::sqlTextLiteral(fromUtf8(db::isoDateText(Date{now_.serial - kHour}))));
   fail(accountSubject_);
   fail(addressSubject_);
 }

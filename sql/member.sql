@@ -49,3 +49,4 @@ CREATE TABLE IF NOT EXISTS LoginThrottle (
   WindowStart DATETIME,
   LastFailure DATETIME
 );
+CREATE INDEX IF NOT EXISTS LoginThrottleByWindow ON LoginThrottle (WindowStart);
