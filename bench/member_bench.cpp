@@ -15,6 +15,7 @@
 
 #include "app/objects.h"
 #include "host/db/create_database.h"
+#include "host/db/handle_pool.h"
 #include "host/local/local_page.h"
 #include "host/runtime.h"
 #include "member/myself.h"
@@ -46,6 +47,8 @@ class BenchSite {
       SELECT 'member' || i, '', 'domain' || i FROM n;
     )SQL");
     registerAllObjects(factory_);
+    // As a long-running server keeps them: database handles between pages.
+    db::HandlePool::shared().enable(8);
   }
   ~BenchSite() {
     std::error_code ec;
