@@ -35,6 +35,9 @@ void writeLoginCookie(MySelf& self, const LoginCookie& cookie) {
   out.keys.set(u"ukPassword", Variant(cookie.token));
   out.keys.set(u"ukLastTime", Variant(cookie.lastTime));
   out.expires = cookie.expires;
+  out.httpOnly = true;
+  out.sameSite = u"Lax";
+  out.secure = self.secureRequest();
 }
 
 LoginCookie readLoginCookie(const Request& request) {

@@ -20,11 +20,16 @@ class ResponseSink {
   virtual bool connected() const { return true; }
 };
 
-// A response cookie: a value or keys, and an optional expiry date.
+// A response cookie: a value or keys, an optional expiry date, and the attributes that keep a
+// login cookie from scripts (HttpOnly), from other sites' requests (SameSite) and off plain
+// connections (Secure).
 struct ResponseCookie {
   std::u16string value;
   KeyedValues keys;
   std::optional<Date> expires;
+  bool httpOnly = false;
+  bool secure = false;
+  std::u16string sameSite;  // "Lax", "Strict", or "" for none
 };
 
 class Response : public Dispatch {

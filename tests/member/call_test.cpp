@@ -48,6 +48,8 @@ TEST(MemberCall, RegisterLogInAndOut) {
   EXPECT_EQ(cookie["keys"]["ukUserName"], "王五");
   EXPECT_EQ(cookie["keys"]["ukPassword"].get<std::string>().size(), 64u);
   EXPECT_EQ(cookie["expires"], json({{"$date", "2008-05-10 00:00:00"}}));
+  EXPECT_EQ(cookie["httpOnly"], true);
+  EXPECT_EQ(cookie["sameSite"], "Lax");
   EXPECT_EQ(out["calls"][2]["value"], "王五");
 
   out = callPage(memberPage({{"VBUserName", "王五"}}, {{"query", {{"action", "checklogin"}}}},

@@ -75,6 +75,9 @@ TEST(MemberLogin, SuccessWritesCookieRowAndSpendsTheCode) {
   EXPECT_EQ(token.size(), 64u);
   ASSERT_TRUE(cookie->expires);
   EXPECT_EQ(rt::CStr(Variant(*cookie->expires)), u"2008-6-2");
+  EXPECT_TRUE(cookie->httpOnly);
+  EXPECT_EQ(cookie->sameSite, u"Lax");
+  EXPECT_FALSE(cookie->secure);
 
   EXPECT_EQ(rt::CLng(m.column(u"lisi", u"LoginTimes")), 1);
   EXPECT_EQ(rt::text(m.column(u"lisi", u"LastLoginIP")), u"10.0.0.7");
@@ -95,6 +98,17 @@ TEST(MemberLogin, SuccessWritesCookieRowAndSpendsTheCode) {
   EXPECT_EQ(rt::CLng(m.column(u"lisi", u"LoginTimes")), 2);
   EXPECT_EQ(rt::text(memberCookie(m)->keys.get(u"ukLastTime")), u"2008-5-3 7:04:09");
 
+  // Under HTTPS the cookie keeps to secure connections.
+  m.code();
+  m.newRequest();
+  m.request().serverVariables.set(u"HTTPS", Variant(u"on"));
+  m.request().query.set(u"action", Variant(u"checkuser"));
+  for (auto [k, v] : {std::pair{u"UserName", u"lisi"}, {u"Password", u"secret12"}, {u"Code", u"2468"}}) {
+    m.request().form.set(k, Variant(v));
+  }
+  m.run(u"UserCheck");
+  ASSERT_NE(memberCookie(m), nullptr);
+  EXPECT_TRUE(memberCookie(m)->secure);
 }
 
 TEST(MemberLogin, Refusals) {
