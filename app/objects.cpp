@@ -1,22 +1,25 @@
 #include "app/objects.h"
 
-#include "frame/zolcode4.h"
+#include "component/zolcode4.h"
 #include "ftp/register.h"
 #include "host/db/register.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
 #include "member/register.h"
+#include "segment/register.h"
 
-namespace vaxor {
+namespace vaxor::app {
 
 void registerAllObjects(ObjectFactory& factory) {
   factory.add(u"Scripting.Dictionary",
               [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
   registerRegExp(factory);
-  registerFtpObjects(factory);
+  aspftp::registerFtpObjects(factory);
+  segment::registerSegmentObjects(factory);
   db::registerDatabaseObjects(factory);
-  factory.add(u"vaxor.zolcode4", [](ScriptingContext&) { return std::make_shared<Zolcode4>(); });
+  factory.add(u"vaxor.zolcode4",
+              [](ScriptingContext&) { return std::make_shared<component::Zolcode4>(); });
   member::registerMemberObjects(factory);
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::app

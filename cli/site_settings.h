@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/serve_settings.h"
+
 namespace vaxor::cli {
 
 struct SiteSettings {
@@ -22,6 +24,11 @@ struct SiteSettings {
   std::u16string labelFolder = u"/Templets/Model/";
   std::u16string functionFrameFolder;  // empty: no function frames
   bool publishPolls = true;
+  ServeSettings serve;
+  // The drop-down menus of the class bar and the bar itself, as script files below SitePath
+  // ("js/menu.js"); empty: not published.
+  std::u16string menuScript;
+  std::u16string classBarScript;
 };
 
 inline constexpr const char* kSettingsFile = "site.json";

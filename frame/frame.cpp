@@ -6,7 +6,7 @@
 #include "host/page/page_property.h"
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::frame {
 
 bool SiteConfig::serverDialect() const {
   return SysVer.isString() && SysVer.str().find(u'B') != std::u16string::npos;
@@ -162,4 +162,4 @@ void Frame::report(const ScriptError& e, std::u16string_view label) {
   response().Write(u" Error " + e.description() + u" LINE" + line + routine);
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::frame

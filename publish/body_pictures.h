@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace vaxor {
+namespace vaxor::publish {
 
 std::u16string bodyPictureList(std::u16string_view body, std::u16string_view sitePath);
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -1,0 +1,34 @@
+#pragma once
+// The subsystem objects of one component object, made in the order of their dependencies. Only
+// the facade and the member tables include this.
+
+#include "collector/cleaning_filters.h"
+#include "component/zolcode4.h"
+#include "fragments/fragments.h"
+#include "frame/class_tree.h"
+#include "frame/text_helpers_methods.h"
+#include "ftp/mirror.h"
+#include "labels/labels.h"
+#include "publish/articles.h"
+#include "publish/page_publishing.h"
+#include "publish/publishing.h"
+#include "render/list_blocks.h"
+
+namespace vaxor::component {
+
+struct Zolcode4::Parts {
+  explicit Parts(frame::Frame& frame) : frame(frame), classTree(frame) {}
+  frame::Frame& frame;
+  frame::ClassTree classTree;
+  frame::TextHelpers textHelpers{frame};
+  collector::CleaningFilters cleaningFilters{frame};
+  fragments::Fragments fragments{frame};
+  aspftp::FtpMirror ftpMirror{frame};
+  publish::Publishing publishing{frame, ftpMirror};
+  render::ListBlocks listBlocks{frame, publishing.writer};
+  labels::LabelParts labels{frame, publishing.writer, listBlocks};
+  publish::PagePublishing pages{frame, publishing, labels.expander, fragments, ftpMirror};
+  publish::ArticleParts articles{frame, publishing, labels, fragments, classTree, ftpMirror};
+};
+
+}  // namespace vaxor::component
