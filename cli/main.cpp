@@ -8,7 +8,6 @@
 #include "cli/publish_command.h"
 #include "cli/segment_command.h"
 #include "cli/serve_command.h"
-#include "web/site_pages.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ int main(int argc, char** argv) {
   }
   if (command == "publish") return vaxor::cli::runPublishCommand(rest, std::cout, std::cerr);
   if (command == "init") return vaxor::cli::runInitCommand(rest, std::cout, std::cerr);
-  if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr, vaxor::web::sitePages());
+  if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr);
   if (command == "segment") {
     return vaxor::cli::runSegmentCommand(rest, std::cin, std::cout, std::cerr);
   }

@@ -3,17 +3,21 @@
 #include <pthread.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <ostream>
+#include <thread>
 
 #include "app/objects.h"
 #include "cli/site_settings.h"
+#include "host/db/handle_pool.h"
 #include "host/encoding.h"
 #include "host/script_error.h"
 #include "web/http_server.h"
+#include "web/site_pages.h"
 #include "web/web_site.h"
 
 namespace vaxor::cli {
@@ -69,7 +73,8 @@ class StopSignals {
   sigset_t previous_;
 };
 
-int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::ostream& err) {
+int serve(const ServeArgs& args, const std::function<void(web::PageTable&)>& addPages,
+          std::ostream& out, std::ostream& err) {
   if (!std::filesystem::is_directory(args.site)) {
     err << "vaxor serve: the site folder " << args.site.string()
         << " does not exist (give it with --site DIR, or make one with vaxor init DIR)\n";
@@ -104,6 +109,13 @@ int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::o
     err << line << std::endl;
   };
   StopSignals signals;
+  // Every request is a page with its own connections; the handles stay open between them, as
+  // many of each file as pages can run at once.
+  unsigned workers = settings.serve.pageWorkers ? settings.serve.pageWorkers
+                                                : 4 * std::max(1u, std::thread::hardware_concurrency());
+  db::HandlePool::shared().enable(workers);
+  web::PageTable pages = web::sitePages(settings.connstr);
+  if (addPages) addPages(pages);
   ObjectFactory factory;
   app::registerAllObjects(factory);
   web::AccessLog accessLog(logFile);
@@ -135,7 +147,7 @@ int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::o
 }  // namespace
 
 int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                    web::PageTable pages) {
+                    const std::function<void(web::PageTable&)>& addPages) {
   ServeArgs parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -157,7 +169,7 @@ int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
   }
   try {
-    return serve(parsed, std::move(pages), out, err);
+    return serve(parsed, addPages, out, err);
   } catch (const SettingsError& e) {
     err << "vaxor serve: " << e.message << '\n';
   } catch (const web::ListenError& e) {

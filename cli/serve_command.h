@@ -1,6 +1,7 @@
 #pragma once
 // `vaxor serve`: the site's application server, until SIGINT or SIGTERM.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -9,8 +10,9 @@
 
 namespace vaxor::cli {
 
-// `pages` are the handler pages to serve: web::sitePages(), or more for tests.
+// Serves the site's handler pages (web::sitePages); `addPages`, when given, adds more to them
+// (the test pages).
 int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                    web::PageTable pages);
+                    const std::function<void(web::PageTable&)>& addPages = nullptr);
 
 }  // namespace vaxor::cli

@@ -123,7 +123,7 @@ std::u16string isValidstring(const Variant& para) {
 }
 
 bool IsValidEmail(std::u16string_view email) {
-  return text::isValidEmail(email);
+  return frame::isValidEmail(email);
 }
 
 }  // namespace vaxor::member

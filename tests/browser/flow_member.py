@@ -1,7 +1,7 @@
 """The member centre in a browser: registration with Chinese fields, login, the status box on the
 home page, the profile with a password change, logout, a wrong password, login with the new
-password, and the password recovery. The verification codes are read from the server's session
-store, as a person reads them off the picture."""
+password, the password recovery, and a member locked while signed in. The verification codes
+are read from the server's session store, as a person reads them off the picture."""
 
 import json
 import os
@@ -155,6 +155,14 @@ def run(context):
             answer = log_in(driver, origin, database, RECOVERED)
             vb.check(answer.startswith("欢迎您"), f"the recovered password answered {answer!r}")
             vb.check(not vb.console_errors(driver), "the console shows errors")
+
+            # Locked by the site while signed in: signed out on the next page, login refused.
+            with sqlite3.connect(database) as db:
+                db.execute("UPDATE [User] SET LockUser=1 WHERE UserName=?", (NAME,))
+            box = status_box(driver, origin)
+            vb.check("登陆" in box.text and NAME not in box.text, f"a locked member is still in: {box.text!r}")
+            answer = log_in(driver, origin, database, RECOVERED)
+            vb.check(answer == "对不起，用户已被锁定！", f"a locked member's login answered {answer!r}")
 
 
 if __name__ == "__main__":

@@ -4,10 +4,16 @@
 #include <gd.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 
+#include "host/db/sql_safety.h"
+#include "host/encoding.h"
+#include "member/secrets.h"
+#include "tests/support/http_client.h"
 #include "tests/support/member_site.h"
 #include "tests/support/text.h"
+#include "tests/support/web_site_fixture.h"
 #include "web/member_pages.h"
 
 namespace vaxor::test {
@@ -86,6 +92,57 @@ TEST(MemberPages, VerificationPictureShowsAFreshCodeWithNoise) {
     gdImageDestroy(image);
   }
   EXPECT_GT(codes.size(), 1u);
+}
+
+// The value of a session key as the server keeps it, read from the site database.
+std::string sessionValue(SiteFixture& site, const std::string& sessionCookie, std::string_view key) {
+  std::string id = sessionCookie.substr(sessionCookie.find('=') + 1);
+  id = id.substr(0, id.find(';'));
+  db::Connection& conn = site.connection();
+  db::Recordset rs;
+  rs.open(u"SELECT Contents FROM WebSession WHERE SessionID=" + db::sqlTextLiteral(fromUtf8(id)), conn);
+  std::string contents = rs.eof() ? "[]" : u8(rt::text(rs.field(u"Contents")));
+  rs.close();
+  for (const auto& entry : nlohmann::json::parse(contents)) {
+    if (entry[0] == key) return entry[2].get<std::string>();
+  }
+  return "";
+}
+
+TEST(MemberPages, ServedOverHttpWithThePictureAndTheLoginCookie) {
+  WebSiteFixture web;
+  web.site().sql(readFile(std::filesystem::path(VAXOR_SOURCE_DIR) / "sql" / "member.sql"));
+  web.site().sql(u8(u"INSERT INTO [User] (UserName, Password, Question, Answer, UserDomain, Email) "
+                    u"VALUES ('张三', " + db::sqlTextLiteral(member::hashSecret(u"secret12")) +
+                    u", 'q', 'a', 'zhangsan', 'z@example.com')"));
+
+  for (std::string proto : {"http", "https"}) {
+    SCOPED_TRACE(proto);
+    HttpReply picture = httpGet(web.port(), "/user/inc/code.asp?0.5");
+    ASSERT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.header("Content-Type"), "image/png");
+    EXPECT_EQ(picture.header("Cache-Control"), "no-store, no-cache");
+    EXPECT_TRUE(picture.body.starts_with("\x89PNG\r\n\x1a\n"));
+    std::string session = picture.header("Set-Cookie");
+    std::string code = sessionValue(web.site(), session, "Code");
+    ASSERT_EQ(code.size(), 4u);
+
+    // The login page's script sends the name as escape() makes it: "%u5F20%u4E09".
+    std::string headers = "Cookie: " + session.substr(0, session.find(';')) + "\r\n" +
+                          (proto == "https" ? "X-Forwarded-Proto: https\r\n" : "");
+    HttpReply login = httpPost(web.port(), "/User/UserCheck.asp?action=checkuser",
+                               "application/x-www-form-urlencoded",
+                               "UserName=%u5F20%u4E09&Password=secret12&Code=" + code + "&cook=0",
+                               headers);
+    ASSERT_EQ(login.status, 200);
+    EXPECT_TRUE(u8(decodeText(login.body, "gb2312")).starts_with("欢迎您")) << login.body;
+    std::string cookie = login.header("Set-Cookie");
+    EXPECT_TRUE(cookie.starts_with("ZORive=UserID=1&ukUserName=%D5%C5%C8%FD&ukPassword=")) << cookie;
+    EXPECT_NE(cookie.find("; HttpOnly; SameSite=Lax"), std::string::npos) << cookie;
+    EXPECT_EQ(cookie.ends_with("; Secure"), proto == "https") << cookie;
+    EXPECT_EQ(sessionValue(web.site(), session, "Code"), "") << "a code serves one attempt";
+  }
+  EXPECT_TRUE(web.errors().empty());
 }
 
 }  // namespace
