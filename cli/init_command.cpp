@@ -134,7 +134,8 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
     std::string data = fs::exists(from / "data" / "demo.sql") ? readAll(from / "data" / "demo.sql")
                                                               : std::string();
     db::createDatabase(target / "data" / "site.db", readAll(sql / "site.sql") + "\n" +
-                                                       readAll(sql / "member.sql") + "\n" + data);
+                                                       readAll(sql / "member.sql") + "\n" +
+                                                       readAll(sql / "portal.sql") + "\n" + data);
     db::createDatabase(target / "data" / "collector.db", readAll(sql / "collector.sql"));
     fs::remove(target / "data" / "demo.sql");
     if (articles >= 0) {

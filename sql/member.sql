@@ -1,7 +1,7 @@
 -- The member tables, kept in the site database beside the Config row that the member pages read.
 -- Kinds as in site.sql (BOOLEAN 0/1, DATETIME as ISO text). Names and sub-domains are unique and
 -- compare ignoring case, in the statements of the member pages as in these indexes. The portal's
--- tables ([UserPageCon], modelcode, [ModelClass]) come with the portal.
+-- tables ([UserPageCon], modelcode, [ModelClass]) are in portal.sql.
 
 CREATE TABLE IF NOT EXISTS [User] (
   UserID INTEGER PRIMARY KEY AUTOINCREMENT,

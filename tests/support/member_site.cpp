@@ -31,6 +31,7 @@ std::u16string storedSecret(std::u16string_view secret) {
 
 MemberSite::MemberSite() : site_(memberSiteOptions()) {
   site_.sql(readFile(std::filesystem::path(VAXOR_SOURCE_DIR) / "sql" / "member.sql"));
+  site_.sql(readFile(std::filesystem::path(VAXOR_SOURCE_DIR) / "sql" / "portal.sql"));
   site_.page().session().set(u"StrCon", Variant(u"Driver=SQLite;Database=site.db"));
   newRequest();
 }
