@@ -170,10 +170,14 @@ json cookiesJson(const Response& response) {
   for (const auto& [name, cookie] : response.cookies()) {
     json keys = json::object();
     for (const auto& [k, v] : cookie.keys.items()) keys[toUtf8(k)] = variantToJson(v);
-    out[toUtf8(name)] = {{"value", toUtf8(cookie.value)},
-                         {"keys", keys},
-                         {"expires", cookie.expires ? variantToJson(Variant(*cookie.expires))
-                                                    : json(nullptr)}};
+    json entry = {{"value", toUtf8(cookie.value)},
+                  {"keys", keys},
+                  {"expires", cookie.expires ? variantToJson(Variant(*cookie.expires))
+                                             : json(nullptr)}};
+    if (cookie.httpOnly) entry["httpOnly"] = true;
+    if (cookie.secure) entry["secure"] = true;
+    if (!cookie.sameSite.empty()) entry["sameSite"] = toUtf8(cookie.sameSite);
+    out[toUtf8(name)] = std::move(entry);
   }
   return out;
 }

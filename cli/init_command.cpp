@@ -105,7 +105,9 @@ int runInit(const InitArgs& args, std::ostream& out, std::ostream& err) {
     fs::path sql = projectHome() / "sql";
     std::string data = fs::exists(from / "data" / "demo.sql") ? readAll(from / "data" / "demo.sql")
                                                               : std::string();
-    db::createDatabase(target / "data" / "site.db", readAll(sql / "site.sql") + "\n" + data);
+    db::createDatabase(target / "data" / "site.db", readAll(sql / "site.sql") + "\n" +
+                                                       readAll(sql / "member.sql") + "\n" +
+                                                       readAll(sql / "portal.sql") + "\n" + data);
     db::createDatabase(target / "data" / "collector.db", readAll(sql / "collector.sql"));
     fs::remove(target / "data" / "demo.sql");
     if (articles >= 0) {

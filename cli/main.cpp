@@ -11,7 +11,6 @@
 #include "cli/publish_command.h"
 #include "cli/segment_command.h"
 #include "cli/serve_command.h"
-#include "web/site_pages.h"
 
 namespace {
 
@@ -46,6 +45,6 @@ int main(int argc, char** argv) {
   vaxor::cli::addMigrateCommand(commands, std::cout, std::cerr);
   vaxor::cli::addPublishCommand(commands, std::cout, std::cerr);
   vaxor::cli::addSegmentCommand(commands, std::cin, std::cout, std::cerr);
-  vaxor::cli::addServeCommand(commands, std::cout, std::cerr, vaxor::web::sitePages());
+  vaxor::cli::addServeCommand(commands, std::cout, std::cerr);
   return commands.run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -3,18 +3,22 @@
 #include <pthread.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <ostream>
+#include <thread>
 
 #include "app/objects.h"
 #include "cli/command_line.h"
 #include "cli/site_settings.h"
+#include "host/db/handle_pool.h"
 #include "host/encoding.h"
 #include "host/script_error.h"
 #include "web/http_server.h"
+#include "web/site_pages.h"
 #include "web/web_site.h"
 
 namespace vaxor::cli {
@@ -64,7 +68,8 @@ class StopSignals {
   sigset_t previous_;
 };
 
-int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::ostream& err) {
+int serve(const ServeArgs& args, const std::function<void(web::PageTable&)>& addPages,
+          std::ostream& out, std::ostream& err) {
   if (!std::filesystem::is_directory(args.site)) {
     err << "vaxor serve: the site folder " << args.site.string()
         << " does not exist (give it with --site DIR, or make one with vaxor init DIR)\n";
@@ -99,6 +104,13 @@ int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::o
     err << line << std::endl;
   };
   StopSignals signals;
+  // Every request is a page with its own connections; the handles stay open between them, as
+  // many of each file as pages can run at once.
+  unsigned workers = settings.serve.pageWorkers ? settings.serve.pageWorkers
+                                                : 4 * std::max(1u, std::thread::hardware_concurrency());
+  db::HandlePool::shared().enable(workers);
+  web::PageTable pages = web::sitePages(settings.connstr);
+  if (addPages) addPages(pages);
   ObjectFactory factory;
   app::registerAllObjects(factory);
   web::AccessLog accessLog(logFile);
@@ -128,10 +140,10 @@ int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::o
   return 0;
 }
 
-int runServe(const ServeArgs& parsed, web::PageTable pages, std::ostream& out,
-             std::ostream& err) {
+int runServe(const ServeArgs& parsed, const std::function<void(web::PageTable&)>& addPages,
+             std::ostream& out, std::ostream& err) {
   try {
-    return serve(parsed, std::move(pages), out, err);
+    return serve(parsed, addPages, out, err);
   } catch (const SettingsError& e) {
     err << "vaxor serve: " << e.message << '\n';
   } catch (const web::ListenError& e) {
@@ -147,14 +159,13 @@ int runServe(const ServeArgs& parsed, web::PageTable pages, std::ostream& out,
 }  // namespace
 
 void addServeCommand(CommandLine& commands, std::ostream& out, std::ostream& err,
-                     web::PageTable pages) {
+                     std::function<void(web::PageTable&)> addPages) {
   auto args = std::make_shared<ServeArgs>();
-  auto table = std::make_shared<web::PageTable>(std::move(pages));
   CLI::App& command = commands.add(
       "serve",
       "run the site's web server: its published pages and its handler pages, with sessions in "
       "the site database",
-      [args, table, &out, &err] { return runServe(*args, std::move(*table), out, err); });
+      [args, addPages, &out, &err] { return runServe(*args, addPages, out, err); });
   command.add_option("--site", args->site, "the site folder (default: the current folder)")
       ->type_name("DIR");
   command

@@ -3,31 +3,10 @@
 #include "host/db/connection.h"
 #include "host/db/recordset.h"
 #include "host/encoding.h"
+#include "host/page/page_property.h"
 #include "host/runtime.h"
 
 namespace vaxor::frame {
-namespace {
-
-template <class T>
-T& hostObject(const Variant& property, std::u16string_view name) {
-  auto object = property.asObject<T>();
-  if (!object) {
-    throw ScriptError(err::ObjectRequired, u"Object required: '" + std::u16string(name) + u"'");
-  }
-  return *object;
-}
-
-// Runs one step whose failure the frame skips silently, as syscode does while it connects.
-template <class Step>
-void quietly(Step&& step) {
-  try {
-    step();
-  } catch (const ScriptError&) {
-  } catch (const std::exception&) {
-  }
-}
-
-}  // namespace
 
 bool SiteConfig::serverDialect() const {
   return SysVer.isString() && SysVer.str().find(u'B') != std::u16string::npos;
@@ -45,12 +24,12 @@ void Frame::bind(ScriptingContext& context) {
   responseObject = Variant(ObjectPtr(context.response));
 }
 
-Server& Frame::server() const { return hostObject<Server>(serverObject, u"Server"); }
-Request& Frame::request() const { return hostObject<Request>(requestObject, u"Request"); }
-Response& Frame::response() const { return hostObject<Response>(responseObject, u"Response"); }
-Session& Frame::session() const { return hostObject<Session>(sessionObject, u"Session"); }
+Server& Frame::server() const { return objectOf<Server>(serverObject, u"Server"); }
+Request& Frame::request() const { return objectOf<Request>(requestObject, u"Request"); }
+Response& Frame::response() const { return objectOf<Response>(responseObject, u"Response"); }
+Session& Frame::session() const { return objectOf<Session>(sessionObject, u"Session"); }
 Application& Frame::application() const {
-  return hostObject<Application>(applicationObject, u"Application");
+  return objectOf<Application>(applicationObject, u"Application");
 }
 
 const Clock& Frame::clock() const {
@@ -107,13 +86,13 @@ void Frame::dbconnbegin(bool reloadOnly) {
       }
     };
     noteSiteFailure([&] { site_->open(siteConnStr_); });
-    quietly([&] {
+    passingOverFailures([&] {
       collectorConnStr_ = rt::text(session().get(u"cinfoconnstr"));
       collector_ = newConnection();
       collector_->open(collectorConnStr_);
     });
     noteSiteFailure([&] { readConfig(true); });
-    quietly([&] { ClearFTPSession(); });
+    passingOverFailures([&] { ClearFTPSession(); });
   } catch (const ScriptError& e) {
     if (e.number() != err::PassThrough) report(e, u"zlotManadminclass.dbconnbegin");
   } catch (const std::exception& e) {
@@ -132,7 +111,7 @@ void Frame::readConfig(bool skipFailures) {
       into = asText ? Variant(rt::CStr(v)) : v;
     };
     if (skipFailures) {
-      quietly(take);
+      passingOverFailures(take);
     } else {
       take();
     }

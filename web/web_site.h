@@ -52,8 +52,7 @@ class WebSite : public HttpHandler {
   Application& application() { return *application_; }
 
  private:
-  HttpResponse runPage(const HttpRequest& request, const RequestPath& path,
-                       const PageHandler& handler);
+  HttpResponse runPage(const HttpRequest& request, const RequestPath& path, const Page& entry);
   HttpResponse fault(const HttpRequest& request, std::u16string_view detail);
 
   WebSiteOptions options_;
