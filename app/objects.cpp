@@ -5,6 +5,7 @@
 #include "host/db/register.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
+#include "portal/register.h"
 #include "segment/register.h"
 
 namespace vaxor::app {
@@ -18,6 +19,7 @@ void registerAllObjects(ObjectFactory& factory) {
   db::registerDatabaseObjects(factory);
   factory.add(u"vaxor.zolcode4",
               [](ScriptingContext&) { return std::make_shared<component::Zolcode4>(); });
+  portal::registerPortalObjects(factory);
 }
 
 }  // namespace vaxor::app

@@ -1,8 +1,11 @@
 #include "cli/friends_command.h"
 
 #include <charconv>
+#include <filesystem>
+#include <memory>
 #include <optional>
 
+#include "cli/command_line.h"
 #include "cli/site_settings.h"
 #include "host/db/connection.h"
 #include "host/db/statement_values.h"
@@ -12,17 +15,17 @@
 namespace vaxor::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vaxor friends [--site DIR] list | approve ID | reject ID\n"
+constexpr const char* kWhat =
     "  list        every friend link, the applications waiting for approval first\n"
     "  approve ID  shows the link in the friend-link blocks (republish the pages that hold them)\n"
-    "  reject ID   deletes the link or the application\n";
+    "  reject ID   deletes the link or the application";
+
+struct FriendsArgs {
+  std::filesystem::path folder = std::filesystem::current_path();
+  std::vector<std::string> words;
+};
 
 constexpr std::u16string_view kSource = u"vaxor friends";
-
-struct UsageError {
-  std::string message;
-};
 
 int64_t linkId(const std::string& text) {
   int64_t n = 0;
@@ -84,27 +87,14 @@ int change(db::Connection& site, const std::string& action, int64_t id, std::ost
   return 0;
 }
 
-}  // namespace
-
-int runFriendsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::filesystem::path folder = std::filesystem::current_path();
-  std::vector<std::string> words;
+int runFriends(const FriendsArgs& args, std::ostream& out, std::ostream& err) {
+  const std::vector<std::string>& words = args.words;
+  const bool listing = words.size() == 1 && words[0] == "list";
+  const bool changing = words.size() == 2 && (words[0] == "approve" || words[0] == "reject");
+  if (!listing && !changing) throw UsageError{"give list, approve ID or reject ID"};
+  const int64_t id = changing ? linkId(words[1]) : 0;
   try {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      if (args[i] == "--site" && i + 1 < args.size()) {
-        folder = args[++i];
-      } else if (args[i] == "-h" || args[i] == "--help") {
-        out << kUsage;
-        return 0;
-      } else {
-        words.push_back(args[i]);
-      }
-    }
-    const bool listing = words.size() == 1 && words[0] == "list";
-    const bool changing = words.size() == 2 && (words[0] == "approve" || words[0] == "reject");
-    if (!listing && !changing) throw UsageError{"give list, approve ID or reject ID"};
-    const int64_t id = changing ? linkId(words[1]) : 0;
-    SiteSettings settings = loadSiteSettings(folder);
+    SiteSettings settings = loadSiteSettings(args.folder);
     db::Connection site;
     site.setSiteFolder(settings.folder);
     site.open(settings.connstr);
@@ -113,14 +103,25 @@ int runFriendsCommand(const std::vector<std::string>& args, std::ostream& out, s
       return 0;
     }
     return change(site, words[0], id, out, err);
-  } catch (const UsageError& e) {
-    err << "vaxor friends: " << e.message << "\n" << kUsage;
   } catch (const SettingsError& e) {
     err << "vaxor friends: " << e.message << "\n";
   } catch (const ScriptError& e) {
     err << "vaxor friends: the site database failed: " << toUtf8(e.description()) << "\n";
   }
   return 2;
+}
+
+}  // namespace
+
+void addFriendsCommand(CommandLine& commands, std::ostream& out, std::ostream& err) {
+  auto args = std::make_shared<FriendsArgs>();
+  CLI::App& command =
+      commands.add("friends", "the friend-link applications of the site's form",
+                   [args, &out, &err] { return runFriends(*args, out, err); });
+  command.add_option("--site", args->folder, "the site folder (default: the current folder)")
+      ->type_name("DIR");
+  command.add_option("what", args->words, "list | approve ID | reject ID");
+  command.footer(kWhat);
 }
 
 }  // namespace vaxor::cli

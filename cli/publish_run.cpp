@@ -1,7 +1,5 @@
 #include "cli/publish_run.h"
 
-#include <sqlite3.h>
-
 #include "app/objects.h"
 #include "host/db/connection.h"
 #include "host/db/connection_string.h"
@@ -13,24 +11,6 @@
 #include "search/search_index.h"
 
 namespace vaxor::cli {
-namespace {
-
-// Without statistics the planner takes "Deleted=0" for a narrow search and sorts what it finds,
-// so every related-articles list of every article would read the whole table. A database that
-// has never been analysed is analysed once (milliseconds for thousands of articles); every list
-// names its full order, so plans change the speed, never the pages.
-void gatherStatisticsOnce(sqlite3* db) {
-  sqlite3_stmt* probe = nullptr;
-  const bool analysed =
-      sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name='sqlite_stat1'", -1, &probe,
-                         nullptr) == SQLITE_OK &&
-      sqlite3_step(probe) == SQLITE_ROW;
-  sqlite3_finalize(probe);
-  if (!analysed) sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
-}
-
-}  // namespace
-
 PublishRun::PublishRun(SiteSettings settings, PublishProgress& progress)
     : settings_(std::move(settings)), progress_(progress) {
   app::registerAllObjects(factory_);
@@ -61,6 +41,7 @@ std::u16string PublishRun::request(std::string_view what,
   LocalPageSettings pageSettings;
   pageSettings.webRoot = settings_.webRoot;
   pageSettings.siteFolder = settings_.folder;
+  pageSettings.maxPageCharacters = settings_.maxPageCharacters;
   ProgressLines lines(progress_);
   LocalPage page(factory_, pageSettings, &lines);
   page.response().setBuffered(false);
@@ -83,7 +64,9 @@ std::u16string PublishRun::request(std::string_view what,
   return page.responseText();
 }
 
-// Before the first page: each database is analysed if it never was. The handle then waits in the
+// Before the first page: each database is analysed if it never was (without statistics the
+// planners read whole tables for the related-articles lists; every list names its full order, so
+// plans change the speed, never the pages). The handle then waits in the
 // pool for the pages, which keeps the database open for the whole run (the last connection to
 // close would otherwise checkpoint and remove the write-ahead log after every batch).
 void PublishRun::prepareDatabases() {
@@ -100,9 +83,9 @@ void PublishRun::prepareDatabases() {
   for (const std::u16string* connstr : {&settings_.connstr, &settings_.cinfoconnstr}) {
     if (connstr->empty()) continue;
     try {
-      db::Session session;
-      session.open(db::sqliteDatabasePath(*connstr, settings_.folder));
-      gatherStatisticsOnce(session.handle());
+      auto session = std::make_shared<db::Session>();
+      session->open(db::databaseTarget(*connstr, settings_.folder));
+      session->engine().gatherStatisticsOnce();
     } catch (const ScriptError&) {
       // A database that cannot be opened is reported by the pages that use it.
     }

@@ -3,19 +3,17 @@
 
 #include <functional>
 #include <iosfwd>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "web/page_table.h"
 
 namespace vaxor::cli {
 
-// The handler pages of a site whose dynamic pages live below `cgiPath` ("/cgi/").
-using SitePagesMaker = std::function<web::PageTable(std::string_view cgiPath)>;
+class CommandLine;
 
-// `pages` makes the handler pages to serve: web::sitePages, or more for tests.
-int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                    const SitePagesMaker& pages);
+// Declares `vaxor serve`, which serves the site's handler pages (web::sitePages); `addPages`,
+// when given, adds more to them (the test pages). Exit status 0 after a stop signal, 2 when the
+// site or the address cannot be used.
+void addServeCommand(CommandLine& commands, std::ostream& out, std::ostream& err,
+                     std::function<void(web::PageTable&)> addPages = nullptr);
 
 }  // namespace vaxor::cli

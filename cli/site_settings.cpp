@@ -80,12 +80,41 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
     }
     s.publishPolls = doc["publish_polls"].get<bool>();
   }
+  if (doc.contains("max_page_characters")) {
+    const json& cap = doc["max_page_characters"];
+    if (!cap.is_number_integer() || cap.get<int64_t>() < 1) {
+      throw SettingsError{file.string() +
+                          ": \"max_page_characters\" must be a whole number above 0"};
+    }
+    s.maxPageCharacters = cap.get<std::size_t>();
+  }
   s.serve = readServeSettings(doc, file);
   if (!std::filesystem::is_directory(s.webRoot)) {
     throw SettingsError{"the web root " + s.webRoot.string() + " named in " + file.string() +
                         " is not a folder"};
   }
   return s;
+}
+
+void saveConnections(const std::filesystem::path& folder, const std::u16string& connstr,
+                     const std::u16string& cinfoconnstr) {
+  const std::filesystem::path file = folder / kSettingsFile;
+  std::ifstream in(file, std::ios::binary);
+  nlohmann::ordered_json doc;
+  try {
+    doc = nlohmann::ordered_json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw SettingsError{file.string() + " cannot be read: " + e.what()};
+  }
+  doc["connstr"] = toUtf8(connstr);
+  doc["cinfoconnstr"] = toUtf8(cinfoconnstr);
+  const std::filesystem::path temporary = file.string() + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << doc.dump(2) << '\n';
+    if (!out) throw SettingsError{"cannot write " + temporary.string()};
+  }
+  std::filesystem::rename(temporary, file);
 }
 
 }  // namespace vaxor::cli

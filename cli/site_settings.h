@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/serve_settings.h"
+#include "host/page/context.h"
 
 namespace vaxor::cli {
 
@@ -34,6 +35,8 @@ struct SiteSettings {
   std::u16string friendLogoScript;
   std::u16string friendTextScript;
   int32_t friendLinkPlaces = 10;
+  // How far labels may grow a page (characters) before its expansion is stopped as a failure.
+  std::size_t maxPageCharacters = ScriptingContext::kDefaultMaxPageCharacters;
 };
 
 inline constexpr const char* kSettingsFile = "site.json";
@@ -44,5 +47,10 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder);
 struct SettingsError {
   std::string message;
 };
+
+// Names the site's databases in `folder`/site.json from now on, keeping every other setting.
+// The file is replaced whole, never left half written.
+void saveConnections(const std::filesystem::path& folder, const std::u16string& connstr,
+                     const std::u16string& cinfoconnstr);
 
 }  // namespace vaxor::cli

@@ -7,6 +7,7 @@
 #include "frame/text_helpers.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 
 namespace vaxor::fragments {
@@ -24,11 +25,6 @@ int32_t titleWidth(const Variant& value) {
 std::u16string afterLastDot(const std::u16string& path) {
   auto dot = path.rfind(u'.');
   return dot == std::u16string::npos ? path : path.substr(dot + 1);
-}
-
-// A stored title inside a single-quoted attribute: only the apostrophe could end it early.
-std::u16string attributeText(const Variant& value) {
-  return rt::Replace(rt::text(value), u"'", u"&#39;");
 }
 
 // The keywords of a list, whether the publisher joined them by commas or the collector by "|";
@@ -84,10 +80,12 @@ Variant ArticleLinks::neighbour(std::u16string_view label, Side side, const Vari
       result = Variant(kNone);
     } else {
       const std::u16string layout = rt::text(rs.field(u"layoutPath"));
-      result = Variant(u"<a href='" + rt::text(frame_.config.SitePath) +
-                       rt::text(rs.field(u"filepath")) + u"/" + rt::text(rs.field(u"filename")) +
-                       u"." + (layout.empty() ? u"html" : afterLastDot(layout)) + u"'>" +
-                       cutTitle(rs.field(u"Title"), width) + u"</a>");
+      result =
+          Variant(u"<a href='" +
+                  attributeText(rt::text(frame_.config.SitePath) + rt::text(rs.field(u"filepath")) +
+                                u"/" + rt::text(rs.field(u"filename")) + u"." +
+                                (layout.empty() ? u"html" : afterLastDot(layout))) +
+                  u"'>" + cutTitle(rs.field(u"Title"), width) + u"</a>");
     }
     rs.close();
   });
@@ -137,9 +135,11 @@ void ArticleLinks::Zolt_Relation(Variant& key, const Variant& RelationNum,
       std::u16string extension = afterLastDot(rt::text(rs.field(layoutColumn)));
       if (extension.empty()) extension = u"html";
       const Variant& title = rs.field(titleColumn);
-      links += u"·<a href='" + sitePath + rt::text(rs.field(folderColumn)) + u"/" +
-               rt::text(rs.field(fileColumn)) + u"." + extension + u"' title='信息标题：" +
-               attributeText(title) + u"'>" + cutTitle(title, width) + u"</a><br>";
+      links += u"·<a href='" +
+               attributeText(sitePath + rt::text(rs.field(folderColumn)) + u"/" +
+                             rt::text(rs.field(fileColumn)) + u"." + extension) +
+               u"' title='信息标题：" + attributeText(rt::text(title)) + u"'>" +
+               cutTitle(title, width) + u"</a><br>";
     }
     rs.close();
     key = Variant(std::move(links));

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "host/encoding.h"
+#include "web/member_pages.h"
 #include "web/pages/friend_site_page.h"
 #include "web/pages/make_file_page.h"
 #include "web/pages/search_page.h"
@@ -9,7 +11,7 @@
 
 namespace vaxor::web {
 
-PageTable sitePages(std::string_view cgiPath) {
+PageTable sitePages(const std::u16string& siteDatabase, std::string_view cgiPath) {
   PageTable pages;
   // The site's own dynamic pages below CgiPath, which the published pages link to.
   std::string folder(cgiPath);
@@ -19,6 +21,16 @@ PageTable sitePages(std::string_view cgiPath) {
   pages.add(folder + "MakeFileAndGoto.asp", makeFileAndGotoPage);
   pages.add(folder + "search.asp", searchPage);
   pages.add(folder + "vote.asp", votePage);
+  // The member pages below /User/.
+  MemberSite site{siteDatabase};
+  for (const MemberPage& page : memberPages()) {
+    pages.add(toUtf8(page.path), [site, run = page.run](LocalPage& p) { run(p, site); });
+  }
+  pages.addBytes(toUtf8(kCodePicturePath), [](LocalPage& page) {
+    page.response().head().contentType = u"image/png";
+    page.response().head().headers.emplace_back(u"Cache-Control", u"no-store, no-cache");
+    return memberCodePicture(page);
+  });
   return pages;
 }
 

@@ -68,13 +68,13 @@ std::optional<HttpResponse> WebSite::answerAtOnce(const HttpRequest& head) {
 
 HttpResponse WebSite::answerPage(const HttpRequest& request) {
   std::optional<RequestPath> path = parseRequestPath(request.path(), options_.charset);
-  const PageHandler* handler = path ? pages_.find(*path) : nullptr;
-  if (!handler) return plainAnswer(404);
-  return runPage(request, *path, *handler);
+  const Page* entry = path ? pages_.find(*path) : nullptr;
+  if (!entry) return plainAnswer(404);
+  return runPage(request, *path, *entry);
 }
 
 HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& path,
-                              const PageHandler& handler) {
+                              const Page& entry) {
   std::time_t now = std::time(nullptr);
   SessionSnapshot session;
   try {
@@ -88,6 +88,7 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
   settings.webRoot = options_.webRoot;
   settings.siteFolder = options_.siteFolder;
   settings.syslog = options_.syslog;
+  settings.maxPageCharacters = options_.maxPageCharacters;
   settings.application = application_;
   LocalPage page(factory_, settings);
   page.session().contents() = session.values;
@@ -108,7 +109,14 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
       if (!failure) failure = fromUtf8(e.what());
     }
   };
-  guarded([&] { handler(page); });
+  std::optional<std::string> bytes;
+  guarded([&] {
+    if (entry.bytes) {
+      bytes = entry.bytes(page);
+    } else {
+      entry.text(page);
+    }
+  });
   guarded([&] { page.end(); });
   if (failure) page.context().eventLog->report(EventType::Error, failureText(request, *failure));
   for (const EventEntry& entry : page.events()) errors_(toUtf8(entry.text));
@@ -132,6 +140,7 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
   }
 
   HttpResponse out = pageAnswer(page.response(), page.responseText(), options_.charset);
+  if (bytes && !page.response().redirectUrl()) out.body = std::move(*bytes);
   if (newKey) {
     std::string cookie = std::string(kSessionCookie) + "=" + *newKey +
                          "; path=/; HttpOnly; SameSite=Lax";

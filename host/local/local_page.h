@@ -36,6 +36,7 @@ struct LocalPageSettings {
   bool syslog = true;                // also send event-log entries to syslog
   // The process's Application, when the host shares one among its pages; a new one when unset.
   std::shared_ptr<Application> application;
+  std::size_t maxPageCharacters = ScriptingContext::kDefaultMaxPageCharacters;
 };
 
 class LocalPage {

@@ -2,6 +2,7 @@
 // The scripting context that the host hands to every object a page creates, and the interface of
 // objects that want it.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
@@ -26,6 +27,10 @@ struct ScriptingContext {
   // The folder against which relative database paths resolve: the site folder, or for a page
   // description run from a file, that file's folder.
   std::filesystem::path siteFolder;
+  // The most characters a page's text may grow to while its labels are expanded: far beyond any
+  // real page, and a bound on what labels that include each other over and over can cost.
+  std::size_t maxPageCharacters = kDefaultMaxPageCharacters;
+  static constexpr std::size_t kDefaultMaxPageCharacters = std::size_t{16} << 20;
 };
 
 // Objects that take the page context: the host calls OnStartPage right after creating one for a

@@ -417,6 +417,57 @@ TEST(VaxorPublish, RefusesBadArguments) {
   EXPECT_FALSE(fs::exists(dir.path() / "s" / "www" / "index.html"));
 }
 
+// Every file below the web root with its content.
+std::map<std::string, std::string> filesBelow(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = test::readFile(entry.path());
+  }
+  return files;
+}
+
+TEST(VaxorPublish, ABrokenDatabaseNeverReplacesGoodPages) {
+  test::TempDir dir;
+  const fs::path site = dir.path() / "s";
+  ASSERT_EQ(test::runVaxor({"init", site.string()}).status, 0);
+  ASSERT_EQ(test::runVaxor({"publish", "--site", site.string(), "--quiet", "all"}).status, 0);
+  const fs::path db = site / "data" / "site.db";
+  const std::string good = test::readFile(db);
+  const auto published = filesBelow(site / "www");
+  ASSERT_GT(published.size(), 20u);
+
+  std::string random(good.size(), '\0');
+  uint32_t state = 2008;
+  for (char& c : random) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  std::string noConfig;
+  {
+    fs::copy_file(db, dir.path() / "empty-config.db");
+    query(dir.path() / "empty-config.db", "DELETE FROM Config");
+    noConfig = test::readFile(dir.path() / "empty-config.db");
+  }
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() / 2), "database disk image is malformed"},
+      {"random", random, "file is not a database"},
+      {"without settings", noConfig, "has no Config row"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* extra : {"-wal", "-shm"}) fs::remove(db.string() + extra);
+    dir.write("s/data/site.db", c.bytes);
+    test::CommandResult r = test::runVaxor({"publish", "--site", site.string(), "--lines", "all"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("vaxor publish: the site database " + db.string()), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Nothing was published"), std::string::npos) << r.err;
+    EXPECT_TRUE(filesBelow(site / "www") == published);
+  }
+}
+
 TEST(VaxorPublish, NumbersThatNameNoRowAreFailures) {
   test::TempDir dir;
   const fs::path site = dir.path() / "s";
