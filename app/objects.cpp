@@ -3,6 +3,7 @@
 #include "frame/zolcode4.h"
 #include "ftp/register.h"
 #include "host/db/register.h"
+#include "host/http/xmlhttp_object.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
 
@@ -13,6 +14,7 @@ void registerAllObjects(ObjectFactory& factory) {
               [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
   registerRegExp(factory);
   registerFtpObjects(factory);
+  registerHttpObjects(factory);
   db::registerDatabaseObjects(factory);
   factory.add(u"vaxor.zolcode4", [](ScriptingContext&) { return std::make_shared<Zolcode4>(); });
 }

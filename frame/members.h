@@ -15,5 +15,6 @@ void addRenderMembers(ComponentMembers& table);
 void addLabelMembers(ComponentMembers& table);
 void addFtpMirrorMembers(ComponentMembers& table);
 void addArticleMembers(ComponentMembers& table);
+void addCollectorMembers(ComponentMembers& table);
 
 }  // namespace vaxor

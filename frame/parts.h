@@ -3,6 +3,8 @@
 // the facade and the member tables include this.
 
 #include "collector/cleaning_filters.h"
+#include "collector/extraction.h"
+#include "collector/remote_fetch.h"
 #include "fragments/fragments.h"
 #include "frame/class_tree.h"
 #include "frame/text_helpers_methods.h"
@@ -22,6 +24,8 @@ struct Zolcode4::Parts {
   ClassTree classTree;
   TextHelpers textHelpers{frame};
   CleaningFilters cleaningFilters{frame};
+  collector::RemoteFetch remoteFetch{frame};
+  collector::Extraction extraction{frame};
   fragments::Fragments fragments{frame};
   FtpMirror ftpMirror{frame};
   Publishing publishing{frame, ftpMirror};

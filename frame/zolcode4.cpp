@@ -18,6 +18,7 @@ ComponentMembers buildTable() {
   addLabelMembers(table);
   addFtpMirrorMembers(table);
   addArticleMembers(table);
+  addCollectorMembers(table);
   return table;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "host/http/fetch_policy.h"
 #include "host/page/clock.h"
 #include "host/page/event_log.h"
 #include "host/page/request.h"
@@ -26,6 +27,9 @@ struct ScriptingContext {
   // The folder against which relative database paths resolve: the site folder, or for a page
   // description run from a file, that file's folder.
   std::filesystem::path siteFolder;
+  // How remote pages are fetched (the site's settings); stateFolder filled in by the host or
+  // taken as "data/http" below the site folder.
+  http::FetchPolicy fetch;
 };
 
 // Objects that take the page context: the host calls OnStartPage right after creating one for a
