@@ -38,9 +38,21 @@ void addCollectorMembers(ComponentMembers& table) {
               })
       .method(u"setexpressions",
               [](Zolcode4& z, Args& a) { return extraction(z).setexpressions(a[0], a[1]); })
-      .method(u"analyse", [](Zolcode4& z, Args& a) {
-        extraction(z).analyse(a[0], a.ref(1));
-        return Variant();
+      .method(u"analyse",
+              [](Zolcode4& z, Args& a) {
+                extraction(z).analyse(a[0], a.ref(1));
+                return Variant();
+              })
+      .method(u"Zolf_DownLoadInfoPic",
+              [](Zolcode4& z, Args& a) {
+                return z.parts().remotePictures.Zolf_DownLoadInfoPic(a.ref(0), a.ref(1));
+              })
+      .method(u"ShowPic",
+              [](Zolcode4& z, Args& a) { return z.parts().remotePictures.ShowPic(a.ref(0)); })
+      .method(u"GetImgs",
+              [](Zolcode4&, Args& a) { return collector::RemotePictures::GetImgs(a[0]); })
+      .method(u"Zolf_AutoKey", [](Zolcode4& z, Args& a) {
+        return z.parts().keywords.Zolf_AutoKey(a[0], a[1]);
       });
 }
 

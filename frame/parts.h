@@ -3,7 +3,11 @@
 // the facade and the member tables include this.
 
 #include "collector/cleaning_filters.h"
+#include "collector/article_store.h"
 #include "collector/extraction.h"
+#include "collector/keywords.h"
+#include "collector/picture_copies.h"
+#include "collector/remote_pictures.h"
 #include "collector/remote_fetch.h"
 #include "fragments/fragments.h"
 #include "frame/class_tree.h"
@@ -33,6 +37,10 @@ struct Zolcode4::Parts {
   LabelParts labels{frame, publishing.writer, listBlocks};
   PagePublishing pages{frame, publishing, labels.expander, fragments, ftpMirror};
   ArticleParts articles{frame, publishing, labels, fragments, classTree, ftpMirror};
+  collector::PictureCopies pictureCopies{frame, remoteFetch};
+  collector::RemotePictures remotePictures{frame, pictureCopies, textHelpers};
+  collector::Keywords keywords{frame};
+  collector::ArticleStore articleStore{frame, publishing.fileNames, keywords};
 };
 
 }  // namespace vaxor
