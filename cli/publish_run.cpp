@@ -51,6 +51,7 @@ std::u16string PublishRun::request(std::u16string_view method, std::vector<Varia
   LocalPageSettings pageSettings;
   pageSettings.webRoot = settings_.webRoot;
   pageSettings.siteFolder = settings_.folder;
+  pageSettings.fetch = settings_.fetch;
   ProgressLines lines(progress_);
   LocalPage page(factory_, pageSettings, &lines);
   page.response().setBuffered(false);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/fetch_settings.h"
 #include "host/encoding.h"
 
 namespace vaxor::cli {
@@ -67,6 +68,11 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
       throw SettingsError{file.string() + ": \"publish_polls\" must be true or false"};
     }
     s.publishPolls = doc["publish_polls"].get<bool>();
+  }
+  try {
+    readFetchSettings(doc.value("fetch", json()), s.folder, s.fetch);
+  } catch (const FetchSettingsError& e) {
+    throw SettingsError{file.string() + ": " + e.message};
   }
   if (!std::filesystem::is_directory(s.webRoot)) {
     throw SettingsError{"the web root " + s.webRoot.string() + " named in " + file.string() +

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "host/http/fetch_policy.h"
+
 namespace vaxor::cli {
 
 struct SiteSettings {
@@ -22,6 +24,7 @@ struct SiteSettings {
   std::u16string labelFolder = u"/Templets/Model/";
   std::u16string functionFrameFolder;  // empty: no function frames
   bool publishPolls = true;
+  http::FetchPolicy fetch;  // the "fetch" section (cli/fetch_settings.h)
 };
 
 inline constexpr const char* kSettingsFile = "site.json";
