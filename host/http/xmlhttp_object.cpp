@@ -1,5 +1,8 @@
 #include "host/http/xmlhttp_object.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "host/encoding.h"
 #include "host/http/cookie_jar.h"
 #include "host/page/context.h"

@@ -1,5 +1,7 @@
 #include "tests/support/http_server.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
