@@ -80,6 +80,9 @@ TEST_F(PicturesTest, PastedBodyPicturesAreCopiedWhole) {
   EXPECT_EQ(u8(args[0]), u8(expected));  // the failed, relative and foreign ones stay
   EXPECT_EQ(u8(result), u8(expected));
   EXPECT_EQ(site.takeResponse(), u"");
+  const auto sent = server.requestsFor("/img/a.gif");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].header("Referer"), "");  // pictures are fetched without one
 }
 
 TEST_F(PicturesTest, CopiesNeverShareAName) {
