@@ -13,6 +13,12 @@ namespace {
 
 using test::u8;
 
+test::SiteOptions withoutDatabase() {
+  test::SiteOptions options;
+  options.connect = false;
+  return options;
+}
+
 Variant labels() {
   return Variant(Array::vector({Variant(u"[LinkURL]"), Variant(u"[LinkTitle]"),
                                 Variant(u"[LinkDate]"), Variant(u"[LinkPic]")}));
@@ -34,7 +40,7 @@ class LinkRecordsTest : public ::testing::Test {
     return site.component().parts().extraction.linkFields();
   }
 
-  test::SiteFixture site{test::SiteOptions{.connect = false}};
+  test::SiteFixture site{withoutDatabase()};
 };
 
 TEST_F(LinkRecordsTest, TheTableOfATemplate) {
