@@ -151,11 +151,12 @@ TEST_P(ArticleStoreTest, KeywordsAndDatesFromTheProject) {
 }
 
 TEST_P(ArticleStoreTest, AFailingStoreKeepsNothing) {
-  site.sql("DROP TABLE ArticleClass");
+  // The class cannot be marked, after the row went in.
+  site.sql("ALTER TABLE ArticleClass DROP COLUMN ToHtml");
   EXPECT_THROW(storeFirst(article(u"正文", u""), project(u"")), ScriptError);
   EXPECT_TRUE(site.connection().execute(u"SELECT * FROM Article")->eof());
   // The connection is usable afterwards: no transaction was left open.
-  site.sql("CREATE TABLE ArticleClass (ClassID INTEGER PRIMARY KEY, ToHtml INTEGER)");
+  site.sql("ALTER TABLE ArticleClass ADD COLUMN ToHtml INTEGER DEFAULT 1");
   EXPECT_EQ(rt::CLng(storeFirst(article(u"正文", u""), project(u""))), 1);
 }
 

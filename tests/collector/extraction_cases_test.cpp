@@ -139,7 +139,7 @@ TEST(FetchedText, LineBreaksQueryEncodingAndDecoding) {
   EXPECT_EQ(u8(filtrate(u"a\n\rb")), "a\r\n\r\nb");  // LF then CR: two breaks
   EXPECT_EQ(u8(filtrate(u"a[vaxor<vbCr>vaxor]\nb[vaxor<vbLf>vaxor]c")), "a\r\nb\r\nc");
   EXPECT_EQ(u8(queryEncode(u"新闻 a&b=%41")), "%D0%C2%CE%C5 a&b=%41");
-  EXPECT_EQ(u8(queryEncode(u"們€")), "%82%83%80");  // € is one byte in code page 936
+  EXPECT_EQ(u8(queryEncode(u"們€")), "%82%83€");  // € is one byte in code page 936: kept
   EXPECT_EQ(u8(withEncodedQuery(u"http://h/新/a?q=新?x")), "http://h/新/a?q=%D0%C2?x");
   EXPECT_EQ(u8(withEncodedQuery(u"http://h/新")), "http://h/新");
   EXPECT_EQ(u8(*bytesToText("\xC2\x82\xC3\x80", u"utf-8")), "\u0082\u00C0");

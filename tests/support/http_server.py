@@ -169,6 +169,9 @@ class Server(ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
+    def handle_error(self, request, client_address):
+        pass  # clients that give up on /trickle and /stall are expected
+
 
 def exit_when_stdin_closes():
     sys.stdin.buffer.read()
