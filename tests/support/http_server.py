@@ -27,11 +27,12 @@ Special paths:
 import argparse
 import json
 import os
-import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
+
+from test_server_life import announce
 
 SESSION = "s3cr3t-session"
 TYPES = {".gif": "image/gif", ".jpg": "image/jpeg", ".jpeg": "image/jpeg",
@@ -173,11 +174,6 @@ class Server(ThreadingHTTPServer):
         pass  # clients that give up on /trickle and /stall are expected
 
 
-def exit_when_stdin_closes():
-    sys.stdin.buffer.read()
-    os._exit(0)
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -186,8 +182,7 @@ def main():
     Handler.root = os.path.abspath(args.root)
     Handler.log_path = args.log
     server = Server(("127.0.0.1", 0), Handler)
-    threading.Thread(target=exit_when_stdin_closes, daemon=True).start()
-    print("READY %d" % server.server_address[1], flush=True)
+    announce(server.server_address[1])
     server.serve_forever()
 
 

@@ -55,7 +55,8 @@ ScriptServer::ScriptServer(const std::string& script, const std::vector<std::str
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
 
   std::string path = VAXOR_SOURCE_DIR "/tests/support/" + script;
-  std::vector<std::string> words = {"/usr/bin/python3", path};
+  // -B: no byte-code files written into the source tree for the shared module.
+  std::vector<std::string> words = {"/usr/bin/python3", "-B", path};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
