@@ -301,7 +301,10 @@ std::variant<RobotsRules, Response> robotsRules(const FetchPolicy& policy, const
     return std::nullopt;
   });
   if (rules) return *rules;
-  failure.reason = "robots.txt could not be fetched: " + failure.reason;
+  // A refusal (a non-public address, say) speaks for itself; a failure is the site's.
+  if (failure.outcome == Outcome::Failed) {
+    failure.reason = "robots.txt could not be fetched: " + failure.reason;
+  }
   return failure;
 }
 
