@@ -1,22 +1,23 @@
 #include "app/objects.h"
 
-#include "frame/zolcode4.h"
+#include "component/zolcode4.h"
 #include "ftp/register.h"
 #include "host/db/register.h"
 #include "host/http/xmlhttp_object.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
 
-namespace vaxor {
+namespace vaxor::app {
 
 void registerAllObjects(ObjectFactory& factory) {
   factory.add(u"Scripting.Dictionary",
               [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
   registerRegExp(factory);
-  registerFtpObjects(factory);
+  aspftp::registerFtpObjects(factory);
   registerHttpObjects(factory);
   db::registerDatabaseObjects(factory);
-  factory.add(u"vaxor.zolcode4", [](ScriptingContext&) { return std::make_shared<Zolcode4>(); });
+  factory.add(u"vaxor.zolcode4",
+              [](ScriptingContext&) { return std::make_shared<component::Zolcode4>(); });
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::app

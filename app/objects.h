@@ -4,8 +4,8 @@
 
 #include "host/page/factory.h"
 
-namespace vaxor {
+namespace vaxor::app {
 
 void registerAllObjects(ObjectFactory& factory);
 
-}  // namespace vaxor
+}  // namespace vaxor::app

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/objects.h"
-#include "frame/parts.h"
+#include "component/parts.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
 #include "host/runtime.h"
@@ -166,20 +166,21 @@ void BM_MirrorThousandFilesBesideLftp(benchmark::State& state) {
   LoopbackServer server(serverRoot);
 
   ObjectFactory factory;
-  registerAllObjects(factory);
+  app::registerAllObjects(factory);
   LocalPageSettings settings;
   settings.webRoot = webRoot;
   settings.siteFolder = folder.path();
   settings.syslog = false;
   LocalPage localPage(factory, settings);
-  auto component = std::dynamic_pointer_cast<Zolcode4>(localPage.createObject(u"vaxor.zolcode4"));
-  Frame& frame = component->frame();
+  auto component =
+      std::dynamic_pointer_cast<component::Zolcode4>(localPage.createObject(u"vaxor.zolcode4"));
+  frame::Frame& frame = component->frame();
   frame.props.isuseFTP = Variant(1);
   frame.props.ipFTP = Variant(u"127.0.0.1");
   frame.props.userFTP = Variant(u"writer");
   frame.props.passFTP = Variant(u"writer-pw");
   frame.props.portFTP = Variant(rt::CStr(Variant(static_cast<int16_t>(server.port()))));
-  FtpMirror& mirror = component->parts().ftpMirror;
+  aspftp::FtpMirror& mirror = component->parts().ftpMirror;
 
   double ours = 0;
   double lftp = 0;

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "collector/html_filters.h"
 #include "host/encoding.h"
+#include "markup/html_filters.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ const bool kMemoryKept = [] {
   return true;
 }();
 
-using vaxor::applyHtmlFilter;
-using vaxor::applyHtmlFilterList;
+using vaxor::markup::applyHtmlFilter;
+using vaxor::markup::applyHtmlFilterList;
 
 // One story of a news page: navigation, a script, a table of related links and paragraphs of
 // text indented with ideographic spaces.
@@ -85,10 +85,10 @@ BENCHMARK(CollectorList)->Unit(benchmark::kMillisecond);
 // sizes exceed the second-level cache, so that the ratio of their times shows the work.
 void OneFilter(benchmark::State& state, bool broken) {
   const std::u16string_view name =
-      vaxor::htmlFilterNames()[static_cast<std::size_t>(state.range(0))];
+      vaxor::markup::htmlFilterNames()[static_cast<std::size_t>(state.range(0))];
   const std::size_t size = static_cast<std::size_t>(state.range(1)) << 19;
   const std::u16string text = broken ? unterminated(size / 2) : newsPage(size);
-  const vaxor::HtmlFilter filter = *vaxor::htmlFilterNamed(name);
+  const vaxor::markup::HtmlFilter filter = *vaxor::markup::htmlFilterNamed(name);
   for (auto _ : state) benchmark::DoNotOptimize(applyHtmlFilter(text, filter));
   state.SetLabel(vaxor::toUtf8(name) + (kMemoryKept ? "" : " (default malloc)"));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * 2));
@@ -102,7 +102,7 @@ void UnterminatedMarkup(benchmark::State& state) {
 }
 
 void everyFilterAtTwoSizes(benchmark::internal::Benchmark* b) {
-  for (std::size_t i = 0; i < vaxor::htmlFilterNames().size(); ++i) {
+  for (std::size_t i = 0; i < vaxor::markup::htmlFilterNames().size(); ++i) {
     for (int64_t scale : {1, 10}) b->Args({static_cast<int64_t>(i), scale});
   }
 }

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "app/objects.h"
-#include "frame/parts.h"
+#include "component/parts.h"
 #include "host/db/create_database.h"
 #include "host/local/local_page.h"
 #include "tests/labels/home_page_site.h"
@@ -67,7 +67,7 @@ class HomePageSite {
   // A page of the site with a started component that has run syscode.
   struct Page {
     std::unique_ptr<LocalPage> page;
-    std::shared_ptr<Zolcode4> component;
+    std::shared_ptr<component::Zolcode4> component;
   };
   Page newPage() {
     LocalPageSettings settings;
@@ -76,7 +76,8 @@ class HomePageSite {
     settings.syslog = false;
     Page p{std::make_unique<LocalPage>(factory_, settings), nullptr};
     p.page->session().set(u"connstr", u"Driver=SQLite;Database=site.db");
-    p.component = std::dynamic_pointer_cast<Zolcode4>(p.page->createObject(u"vaxor.zolcode4"));
+    p.component =
+        std::dynamic_pointer_cast<component::Zolcode4>(p.page->createObject(u"vaxor.zolcode4"));
     std::vector<Variant> none;
     p.component->invoke(u"syscode", CallKind::Method, none);
     return p;
@@ -90,14 +91,14 @@ class HomePageSite {
  private:
   ObjectFactory factory_ = [] {
     ObjectFactory f;
-    registerAllObjects(f);
+    app::registerAllObjects(f);
     return f;
   }();
   std::filesystem::path folder_;
   std::u16string template_;
 };
 
-std::u16string expand(Zolcode4& component, const std::u16string& pageTemplate) {
+std::u16string expand(component::Zolcode4& component, const std::u16string& pageTemplate) {
   std::u16string text = pageTemplate;
   Variant filepath(u""), fileExt(u"html"), classid(0);
   component.parts().labels.expander.expand(text, filepath, fileExt, classid);

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/objects.h"
-#include "frame/parts.h"
+#include "component/parts.h"
 #include "host/db/create_database.h"
 #include "host/local/local_page.h"
 #include "host/page/factory.h"
@@ -65,7 +65,7 @@ class BenchSite {
              '/Templets/article.html'
       FROM n;
     )SQL");
-    registerAllObjects(factory_);
+    app::registerAllObjects(factory_);
   }
   ~BenchSite() {
     std::error_code ec;
@@ -88,14 +88,15 @@ const BenchSite& site() {
 struct BenchPage {
   BenchPage()
       : page(site().factory(), LocalPageSettings{site().folder() / "www", site().folder(),
-                                                 rt::parseDate(u"2008-05-03 07:04:09"), false}) {
+                                                 rt::parseDate(u"2008-05-03 07:04:09"), false, nullptr}) {
     page.session().set(u"connstr", u"Driver=SQLite;Database=site.db");
-    component = std::dynamic_pointer_cast<Zolcode4>(page.createObject(u"vaxor.zolcode4"));
+    component =
+        std::dynamic_pointer_cast<component::Zolcode4>(page.createObject(u"vaxor.zolcode4"));
     std::vector<Variant> none;
     component->invoke(u"syscode", CallKind::Method, none);
   }
   LocalPage page;
-  std::shared_ptr<Zolcode4> component;
+  std::shared_ptr<component::Zolcode4> component;
 };
 
 void renderBlocks(benchmark::State& state, std::u16string classId, std::u16string orderField,
@@ -104,14 +105,14 @@ void renderBlocks(benchmark::State& state, std::u16string classId, std::u16strin
   std::array<std::u16string, 19> options = {classId,    u"0",      u"0",  u"20",  u"0", u"0", u"1",
                                             u"1",       u"30",     u"40", u"...", u"0", u"0", u"99",
                                             orderField, orderType, u"",   u"0",   u"0"};
-  ListLabel label;
+  render::ListLabel label;
   label.filepath = u"news";
   label.fileExt = u"html";
   label.tag = u"[vaxor]list[/vaxor]";
   label.itemTemplate = kItem;
   label.options = options;
-  Frame& frame = bench.component->frame();
-  ListBlocks& lists = bench.component->parts().listBlocks;
+  frame::Frame& frame = bench.component->frame();
+  render::ListBlocks& lists = bench.component->parts().listBlocks;
   std::u16string page;
   std::size_t size = 0;
   for (auto _ : state) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/objects.h"
-#include "frame/parts.h"
+#include "component/parts.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
 
@@ -61,14 +61,15 @@ void writePages(benchmark::State& state, const std::filesystem::path& parent) {
     return;
   }
   ObjectFactory factory;
-  registerAllObjects(factory);
+  app::registerAllObjects(factory);
   LocalPageSettings settings;
   settings.webRoot = root.path();
   settings.siteFolder = root.path();
   settings.syslog = false;
   LocalPage page(factory, settings);
-  auto component = std::dynamic_pointer_cast<Zolcode4>(page.createObject(u"vaxor.zolcode4"));
-  PageWriter& writer = component->parts().publishing.writer;
+  auto component =
+      std::dynamic_pointer_cast<component::Zolcode4>(page.createObject(u"vaxor.zolcode4"));
+  output::PageWriter& writer = component->parts().publishing.writer;
 
   std::u16string text = pageText();
   std::vector<std::u16string> paths;

@@ -37,7 +37,7 @@ void GotTopicHotPath(benchmark::State& state) {
   const std::vector<std::u16string> all = titles();
   for (auto _ : state) {
     for (const std::u16string& title : all) {
-      benchmark::DoNotOptimize(vaxor::text::gotTopic(title, 24, u"..."));
+      benchmark::DoNotOptimize(vaxor::frame::gotTopic(title, 24, u"..."));
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * all.size()));
@@ -46,8 +46,8 @@ BENCHMARK(GotTopicHotPath);
 
 void GotTopicMethod(benchmark::State& state) {
   const std::vector<std::u16string> all = titles();
-  vaxor::Frame frame;
-  vaxor::TextHelpers helpers(frame);
+  vaxor::frame::Frame frame;
+  vaxor::frame::TextHelpers helpers(frame);
   const vaxor::Variant width(24);
   const vaxor::Variant suffix(u"...");
   for (auto _ : state) {

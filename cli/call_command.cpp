@@ -215,7 +215,7 @@ int runCallCommand(const std::string& path, std::ostream& out, std::ostream& err
     }
 
     ObjectFactory factory;
-    registerAllObjects(factory);
+    app::registerAllObjects(factory);
     LocalPage page(factory, settings);
     PageObjects objects(page);
     ObjectLookup lookup = [&](const std::u16string& name) { return objects.find(name); };

@@ -7,6 +7,7 @@
 #include "cli/init_command.h"
 #include "cli/publish_command.h"
 #include "cli/serve_command.h"
+#include "web/site_pages.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ constexpr const char* kUsage =
     "  init DIR [--articles N] make a new site folder from the demo site\n"
     "  publish [--site DIR] all | index | class ID... | article ID... | labels\n"
     "                          publish a site's static pages\n"
-    "  serve [--site DIR] [--port N]\n"
-    "                          browse a site's web root on 127.0.0.1\n";
+    "  serve [--site DIR] [--listen ADDR:PORT]\n"
+    "                          run the site's web server: its published pages and its\n"
+    "                          handler pages, with sessions in the site database\n";
 
 }  // namespace
 
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
   }
   if (command == "publish") return vaxor::cli::runPublishCommand(rest, std::cout, std::cerr);
   if (command == "init") return vaxor::cli::runInitCommand(rest, std::cout, std::cerr);
-  if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr);
+  if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr, vaxor::web::sitePages());
   std::cerr << "vaxor: unknown command \"" << command << "\"\n" << kUsage;
   return 2;
 }

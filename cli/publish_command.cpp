@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli/article_batches.h"
+#include "cli/menu_scripts.h"
 #include "cli/progress.h"
 #include "cli/publish_run.h"
 #include "cli/site_rows.h"
@@ -20,13 +21,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vaxor publish [--site DIR] [--quiet] [--lines] all | index | class ID... | "
-    "article ID... | labels\n"
-    "  all          poll scripts, label scripts, function frames, every article, every class and\n"
-    "               the home page\n"
+    "article ID... | labels | menus\n"
+    "  all          poll scripts, label scripts, menu scripts, function frames, every article,\n"
+    "               every class and the home page\n"
     "  index        the home page\n"
     "  class ID...  the pages of these classes (no ID: every class)\n"
     "  article ID...  these articles (no ID: every article)\n"
-    "  labels       the label files of the site as script files\n";
+    "  labels       the label files of the site as script files\n"
+    "  menus        the class bar and its drop-down menus as script files (menu_script and\n"
+    "               class_bar_script in site.json)\n";
 
 // Set from the signal handler: the only state a handler may touch.
 std::atomic<bool> stopRequested{false};
@@ -148,11 +151,11 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (words.empty()) throw UsageError{"say what to publish"};
     const std::string what = words[0];
     std::vector<std::string> ids(words.begin() + 1, words.end());
-    if ((what == "all" || what == "index" || what == "labels") && !ids.empty()) {
+    if ((what == "all" || what == "index" || what == "labels" || what == "menus") && !ids.empty()) {
       throw UsageError{"\"" + what + "\" takes no numbers"};
     }
     if (what != "all" && what != "index" && what != "class" && what != "article" &&
-        what != "labels") {
+        what != "labels" && what != "menus") {
       throw UsageError{"unknown subcommand \"" + what + "\""};
     }
     joinIds(ids);  // refuses anything but numbers before the site is touched
@@ -175,6 +178,7 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
             if (settings.publishPolls) publishPolls(run, progress);
           },
           [&] { publishLabels(run, progress, settings); },
+          [&] { publishMenuScripts(run, progress); },
           [&] { publishFrames(run, progress, settings); },
           [&] {
             publishArticles(run, progress, settings.articleAction, u"", settings.articleClasses);
@@ -189,6 +193,11 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
       publishIndex(run, progress, settings);
     } else if (what == "labels") {
       publishLabels(run, progress, settings);
+    } else if (what == "menus") {
+      if (settings.menuScript.empty() && settings.classBarScript.empty()) {
+        run.reportError("site.json names no menu_script or class_bar_script to publish");
+      }
+      publishMenuScripts(run, progress);
     } else if (what == "class") {
       if (ids.empty()) {
         publishClasses(run, progress, u"", u"all");

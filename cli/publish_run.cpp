@@ -31,7 +31,7 @@ void gatherStatisticsOnce(sqlite3* db) {
 
 PublishRun::PublishRun(SiteSettings settings, PublishProgress& progress)
     : settings_(std::move(settings)), progress_(progress) {
-  registerAllObjects(factory_);
+  app::registerAllObjects(factory_);
   // Every call is a page with its own connections; the handles stay open between them.
   db::HandlePool::shared().enable(8);
   session_.set(u"connstr", Variant(settings_.connstr));
@@ -47,6 +47,14 @@ void PublishRun::reportError(const std::string& text) {
 
 std::u16string PublishRun::request(std::u16string_view method, std::vector<Variant>& args,
                                    KeyedValues& session) {
+  return request(
+      toUtf8(method),
+      [&](Dispatch& component) { component.invoke(method, CallKind::Method, args); }, session);
+}
+
+std::u16string PublishRun::request(std::string_view what,
+                                   const std::function<void(Dispatch& component)>& calls,
+                                   KeyedValues& session) {
   if (stopped()) return {};
   LocalPageSettings pageSettings;
   pageSettings.webRoot = settings_.webRoot;
@@ -60,12 +68,12 @@ std::u16string PublishRun::request(std::u16string_view method, std::vector<Varia
     ObjectPtr component = page.createObject(u"vaxor.zolcode4");
     std::vector<Variant> none;
     component->invoke(u"syscode", CallKind::Method, none);
-    component->invoke(method, CallKind::Method, args);
+    calls(*component);
     component->invoke(u"sysend", CallKind::Method, none);
   } catch (const PageEnded&) {
     if (progress_.stopping()) stopped_ = true;
   } catch (const ScriptError& e) {
-    reportError(toUtf8(method) + ": " + toUtf8(e.description()));
+    reportError(std::string(what) + ": " + toUtf8(e.description()));
   }
   for (const auto& event : page.events()) {
     if (event.type == EventType::Error) reportError(toUtf8(event.text));

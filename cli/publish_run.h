@@ -4,12 +4,14 @@
 // published at the same time, each carrying a session of its own (see cli/article_batches.h).
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/progress.h"
 #include "cli/site_settings.h"
+#include "host/dispatch.h"
 #include "host/page/factory.h"
 #include "host/page/keyed_values.h"
 #include "host/variant.h"
@@ -33,6 +35,15 @@ class PublishRun {
   // different sessions.
   std::u16string request(std::u16string_view method, std::vector<Variant>& args,
                          KeyedValues& session);
+  // The same for a page that makes several calls of its own on the component object; a call
+  // that fails is reported under `what`.
+  std::u16string request(std::string_view what,
+                         const std::function<void(Dispatch& component)>& calls,
+                         KeyedValues& session);
+  std::u16string request(std::string_view what,
+                         const std::function<void(Dispatch& component)>& calls) {
+    return request(what, calls, session_);
+  }
   // The same with the run's own session.
   std::u16string request(std::u16string_view method, std::vector<Variant>& args) {
     return request(method, args, session_);

@@ -1,12 +1,16 @@
 #pragma once
-// `vaxor serve`: browse a published site on 127.0.0.1.
+// `vaxor serve`: the site's application server, until SIGINT or SIGTERM.
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "web/page_table.h"
+
 namespace vaxor::cli {
 
-int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `pages` are the handler pages to serve: web::sitePages(), or more for tests.
+int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                    web::PageTable pages);
 
 }  // namespace vaxor::cli

@@ -63,6 +63,8 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
   s.articleClasses = textKey(doc, "article_classes", s.articleClasses, file);
   s.labelFolder = textKey(doc, "label_folder", s.labelFolder, file);
   s.functionFrameFolder = textKey(doc, "function_frame_folder", u"", file);
+  s.menuScript = textKey(doc, "menu_script", u"", file);
+  s.classBarScript = textKey(doc, "class_bar_script", u"", file);
   if (doc.contains("publish_polls")) {
     if (!doc["publish_polls"].is_boolean()) {
       throw SettingsError{file.string() + ": \"publish_polls\" must be true or false"};
@@ -74,6 +76,7 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
   } catch (const FetchSettingsError& e) {
     throw SettingsError{file.string() + ": " + e.message};
   }
+  s.serve = readServeSettings(doc, file);
   if (!std::filesystem::is_directory(s.webRoot)) {
     throw SettingsError{"the web root " + s.webRoot.string() + " named in " + file.string() +
                         " is not a folder"};

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/serve_settings.h"
 #include "host/http/fetch_policy.h"
 
 namespace vaxor::cli {
@@ -25,6 +26,11 @@ struct SiteSettings {
   std::u16string functionFrameFolder;  // empty: no function frames
   bool publishPolls = true;
   http::FetchPolicy fetch;  // the "fetch" section (cli/fetch_settings.h)
+  ServeSettings serve;
+  // The drop-down menus of the class bar and the bar itself, as script files below SitePath
+  // ("js/menu.js"); empty: not published.
+  std::u16string menuScript;
+  std::u16string classBarScript;
 };
 
 inline constexpr const char* kSettingsFile = "site.json";

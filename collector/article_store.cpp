@@ -59,14 +59,14 @@ Variant ArticleStore::storeFirstPage(const HarvestedArticle& article,
   row.setField(u"InfoType", Variant(1));
   row.setField(u"Classid", project.Classid);
   row.setField(u"SpecialID", Variant(u"0"));
-  row.setField(u"Title", value(text::checkStr(article.title)));
+  row.setField(u"Title", value(frame::checkStr(article.title)));
   row.setField(u"TitleFontColor", none);
   row.setField(u"TitleFontType", zero);
-  row.setField(u"Content", value(text::checkcStr(article.body)));
+  row.setField(u"Content", value(frame::checkcStr(article.body)));
   row.setField(u"KeyVAX", prepared.keywords);
   row.setField(u"filepath", project.ClassPath);
-  row.setField(u"Author", value(text::checkStr(article.author)));
-  row.setField(u"CopyFrom", value(text::checkStr(article.source)));
+  row.setField(u"Author", value(frame::checkStr(article.author)));
+  row.setField(u"CopyFrom", value(frame::checkStr(article.source)));
   row.setField(u"PaginationType", project.PaginationType);
   row.setField(u"MaxCharPerPage", project.MaxCharPerPage);
   row.setField(u"filename", value(prepared.fileName));
@@ -75,7 +75,7 @@ Variant ArticleStore::storeFirstPage(const HarvestedArticle& article,
   row.setField(u"DefaultPicUrl", value(article.listPicture));
   row.setField(u"InfoPicUrl", none);
   row.setField(u"UploadFiles", value(article.files));
-  row.setField(u"Editor", value(text::checkStr(rt::Trim(rt::text(frame_.session().get(u"Admin"))))));
+  row.setField(u"Editor", value(frame::checkStr(rt::Trim(rt::text(frame_.session().get(u"Admin"))))));
   row.setField(u"Passed", project.CinfoCheck);
   row.setField(u"IsLink", project.IsLink);
   for (std::u16string_view zeroField : {u"OnTop", u"Hits", u"Hot", u"Elite", u"Stars"}) {
@@ -88,7 +88,7 @@ Variant ArticleStore::storeFirstPage(const HarvestedArticle& article,
   if (rt::IsDate(article.publishDate)) {
     row.setField(u"PublishDate", Variant(rt::CDate(article.publishDate)));
   }
-  row.setField(u"ComeURL", value(text::checkStr(article.address)));
+  row.setField(u"ComeURL", value(frame::checkStr(article.address)));
   for (std::size_t i = 0; i < article.extra.size(); ++i) {
     row.setField(u"add" + rt::CStr(Variant(static_cast<int32_t>(i + 1))), value(article.extra[i]));
   }
@@ -112,7 +112,7 @@ bool ArticleStore::appendPage(const Variant& articleId, const HarvestedArticle& 
   const std::u16string stored = rt::text(row.field(u"UploadFiles"));
   const std::u16string files = stored.empty() ? article.files : stored + u"|" + article.files;
   const std::u16string body = rt::Replace(rt::text(row.field(u"Content")), u"'", u"&#39;") +
-                              u"[NextPage]" + text::checkcStr(article.body);
+                              u"[NextPage]" + frame::checkcStr(article.body);
   row.setField(u"IncludePic", Variant(files.empty() ? 0 : 1));
   row.setField(u"PaginationType", Variant(2));
   row.setField(u"UploadFiles", value(files));

@@ -9,16 +9,19 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::publish {
 class FileNames;
+}  // namespace vaxor::publish
 
-namespace db {
+namespace vaxor::db {
 class Recordset;
-}
+}  // namespace vaxor::db
 
-namespace collector {
+namespace vaxor::collector {
 
 class Keywords;
 
@@ -42,7 +45,7 @@ struct ProjectArticleSettings {
 
 class ArticleStore {
  public:
-  ArticleStore(Frame& frame, FileNames& fileNames, Keywords& keywords)
+  ArticleStore(frame::Frame& frame, publish::FileNames& fileNames, Keywords& keywords)
       : frame_(frame), fileNames_(fileNames), keywords_(keywords) {}
 
   // The keywords and the file name, worked out before anything is stored.
@@ -65,10 +68,9 @@ class ArticleStore {
  private:
   void markClassForPublishing(const ProjectArticleSettings& project);
 
-  Frame& frame_;
-  FileNames& fileNames_;
+  frame::Frame& frame_;
+  publish::FileNames& fileNames_;
   Keywords& keywords_;
 };
 
-}  // namespace collector
-}  // namespace vaxor
+}  // namespace vaxor::collector

@@ -1,16 +1,18 @@
 #pragma once
-// The cleaning filters as the component's pages call them (collector/html_filters.h does the
+// The cleaning filters as the component's pages call them (markup/html_filters.h does the
 // work): untyped arguments, names upper-cased, and the one failure handler of the list form.
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::collector {
 
 class CleaningFilters {
  public:
-  explicit CleaningFilters(Frame& frame) : frame_(frame) {}
+  explicit CleaningFilters(frame::Frame& frame) : frame_(frame) {}
 
   // `Content` with every match of the pattern `re` replaced by `rp`, letter case ignored.
   static Variant Do_execRE(const Variant& re, const Variant& rp, const Variant& Content);
@@ -24,7 +26,7 @@ class CleaningFilters {
   static Variant ContentFilter(Variant& sContent, Variant& sFilterName, const Variant& sReplace);
 
  private:
-  Frame& frame_;
+  frame::Frame& frame_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::collector

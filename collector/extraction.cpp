@@ -13,7 +13,7 @@ Variant Extraction::guideCut(std::u16string_view label, Cut&& cut) {
     return Variant(cut());
   } catch (const std::exception& failure) {
     const auto* script = dynamic_cast<const ScriptError*>(&failure);
-    const ScriptError e = script ? *script : Frame::asScriptError(failure);
+    const ScriptError e = script ? *script : frame::Frame::asScriptError(failure);
     if (e.number() == err::PassThrough) throw;
     frame_.response().Write(u" Error " + e.description() + u" LINE" +
                             rt::CStr(Variant(static_cast<int32_t>(e.line()))) + u" Routine : " +

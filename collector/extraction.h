@@ -6,15 +6,15 @@
 #include "collector/link_records.h"
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace collector {
+namespace vaxor::collector {
 
 class Extraction {
  public:
-  explicit Extraction(Frame& frame) : frame_(frame) {}
+  explicit Extraction(frame::Frame& frame) : frame_(frame) {}
 
   Variant GuideGetListRange(const Variant& Html, const Variant& FilterBegin,
                             const Variant& FilterEnd);
@@ -39,9 +39,8 @@ class Extraction {
   template <class Cut>
   Variant guideCut(std::u16string_view label, Cut&& cut);
 
-  Frame& frame_;
+  frame::Frame& frame_;
   LinkFields fields_;
 };
 
-}  // namespace collector
-}  // namespace vaxor
+}  // namespace vaxor::collector

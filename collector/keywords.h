@@ -7,15 +7,15 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace collector {
+namespace vaxor::collector {
 
 class Keywords {
  public:
-  explicit Keywords(Frame& frame) : frame_(frame) {}
+  explicit Keywords(frame::Frame& frame) : frame_(frame) {}
 
   // "|" + each matching word or alternative + "|", or "|" + DefaultKey + "|" when none matches.
   // Failures are reported under "zolcode.zolf_autokey" and give Empty.
@@ -24,12 +24,11 @@ class Keywords {
   std::u16string find(std::u16string_view text, std::u16string_view defaultKey);
 
  private:
-  Frame& frame_;
+  frame::Frame& frame_;
 };
 
 // Whether a rule word (or "+" group, every word of which must occur) occurs in `text`, case
 // ignored. An empty word never does.
 bool ruleMatches(std::u16string_view text, std::u16string_view rule);
 
-}  // namespace collector
-}  // namespace vaxor
+}  // namespace vaxor::collector

@@ -7,8 +7,8 @@
 #include "frame/frame.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
-#include "publish/atomic_file.h"
-#include "publish/file_errors.h"
+#include "output/atomic_file.h"
+#include "output/file_errors.h"
 
 namespace vaxor::collector {
 namespace {
@@ -84,7 +84,7 @@ std::u16string PictureCopies::prepareMonthFolder(std::u16string_view kind) {
       frame_.server().MapPath(rt::text(frame_.config.SitePath) + folder);
   std::error_code error;
   std::filesystem::create_directories(disk, error);
-  if (error) throwFileError(error.value(), disk);
+  if (error) output::throwFileError(error.value(), disk);
   return folder;
 }
 
@@ -106,7 +106,7 @@ std::optional<std::u16string> PictureCopies::copy(std::u16string_view address,
                                ? static_cast<int32_t>(900 * uniform(frame_.random())) + 100
                                : 1000 + attempt - kRandomDraws;
       const std::u16string name = stamp + number(draw) + u"." + std::u16string(extension);
-      if (createFileAtomically(disk / toUtf8(name), pieces)) return std::u16string(folder) + name;
+      if (output::createFileAtomically(disk / toUtf8(name), pieces)) return std::u16string(folder) + name;
     }
   } catch (const ScriptError&) {
     return std::nullopt;  // a copy that cannot be written leaves the picture remote

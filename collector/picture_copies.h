@@ -10,17 +10,17 @@
 
 #include "collector/markers.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace collector {
+namespace vaxor::collector {
 
 class RemoteFetch;
 
 class PictureCopies {
  public:
-  PictureCopies(Frame& frame, RemoteFetch& fetch) : frame_(frame), fetch_(fetch) {}
+  PictureCopies(frame::Frame& frame, RemoteFetch& fetch) : frame_(frame), fetch_(fetch) {}
 
   // The folder of this month's copies for a kind of caller ("sgis" for harvests, "article" for
   // pasted bodies): SaveUpFilesPath + "/" + kind + "/" + year + "/" + month + "/", a web path
@@ -42,12 +42,11 @@ class PictureCopies {
                         std::u16string& files);
 
  private:
-  Frame& frame_;
+  frame::Frame& frame_;
   RemoteFetch& fetch_;
 };
 
 // Whether the bytes start the way a GIF, JPEG, PNG, BMP, WebP, TIFF or icon file does.
 bool looksLikePicture(std::string_view bytes);
 
-}  // namespace collector
-}  // namespace vaxor
+}  // namespace vaxor::collector

@@ -12,15 +12,15 @@
 #include "host/http/client.h"
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace collector {
+namespace vaxor::collector {
 
 class RemoteFetch {
  public:
-  explicit RemoteFetch(Frame& frame) : frame_(frame) {}
+  explicit RemoteFetch(frame::Frame& frame) : frame_(frame) {}
 
   // The page decoded with `CharType` and its line breaks normalised; Empty when it could not be
   // fetched or decoded. `url` comes back with its query encoded.
@@ -50,10 +50,9 @@ class RemoteFetch {
   bool send(http::Request request);
   std::filesystem::path clientJar() const;
 
-  Frame& frame_;
+  frame::Frame& frame_;
   std::string jarName_ = "client";
   http::Response last_;
 };
 
-}  // namespace collector
-}  // namespace vaxor
+}  // namespace vaxor::collector

@@ -44,11 +44,11 @@ Variant RemotePictures::Zolf_DownLoadInfoPic(Variant& strContent, Variant& Uploa
 Variant RemotePictures::ShowPic(Variant& str) {
   const std::u16string sitePath = rt::text(frame_.config.SitePath);
   str = Variant(rt::Replace(rt::Trim(rt::text(str)), u"[SitePath]", sitePath));
-  return Variant(bodyPictureList(str.str(), sitePath));
+  return Variant(publish::bodyPictureList(str.str(), sitePath));
 }
 
 Variant RemotePictures::GetImgs(const Variant& str) {
-  return Variant(tagPictureList(rt::text(str)));
+  return Variant(publish::tagPictureList(rt::text(str)));
 }
 
 }  // namespace vaxor::collector

@@ -5,16 +5,16 @@
 #include "collector/picture_copies.h"
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
 class TextHelpers;
+}  // namespace vaxor::frame
 
-namespace collector {
+namespace vaxor::collector {
 
 class RemotePictures {
  public:
-  RemotePictures(Frame& frame, PictureCopies& copies, TextHelpers& helpers)
+  RemotePictures(frame::Frame& frame, PictureCopies& copies, frame::TextHelpers& helpers)
       : frame_(frame), copies_(copies), helpers_(helpers) {}
 
   // Copies every absolute gif, jpg, png or bmp address of `strContent` into this month's
@@ -28,10 +28,9 @@ class RemotePictures {
   static Variant GetImgs(const Variant& str);
 
  private:
-  Frame& frame_;
+  frame::Frame& frame_;
   PictureCopies& copies_;
-  TextHelpers& helpers_;
+  frame::TextHelpers& helpers_;
 };
 
-}  // namespace collector
-}  // namespace vaxor
+}  // namespace vaxor::collector

@@ -58,7 +58,7 @@ std::u16string keywordCondition(const std::vector<std::u16string>& keywords) {
 
 // A stored title cut to the width without a suffix, as Zolf_gotTopic cuts it.
 std::u16string cutTitle(const Variant& title, int32_t width) {
-  return text::gotTopic(rt::text(title), width, u"");
+  return frame::gotTopic(rt::text(title), width, u"");
 }
 
 }  // namespace

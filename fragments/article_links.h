@@ -7,15 +7,15 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace fragments {
+namespace vaxor::fragments {
 
 class ArticleLinks {
  public:
-  explicit ArticleLinks(Frame& frame) : frame_(frame) {}
+  explicit ArticleLinks(frame::Frame& frame) : frame_(frame) {}
 
   // A link to the nearest published article of the class before (after) `ArticleID`, its title
   // cut to `TitleLen` (0 to 255, else 50); "没有" when there is none.
@@ -32,8 +32,7 @@ class ArticleLinks {
   enum class Side { Previous, Next };
   Variant neighbour(std::u16string_view label, Side side, const Variant& TitleLen,
                     const Variant& ArticleID, const Variant& classid);
-  Frame& frame_;
+  frame::Frame& frame_;
 };
 
-}  // namespace fragments
-}  // namespace vaxor
+}  // namespace vaxor::fragments

@@ -5,15 +5,15 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace fragments {
+namespace vaxor::fragments {
 
 class ClassEditors {
  public:
-  explicit ClassEditors(Frame& frame) : frame_(frame) {}
+  explicit ClassEditors(frame::Frame& frame) : frame_(frame) {}
 
   // True when `UserName` is one of the names of `ClassMaster`, compared exactly.
   Variant Zolf_CheckClassPurview(const Variant& ClassMaster, const Variant& UserName);
@@ -27,8 +27,7 @@ class ClassEditors {
   Standing standingOf(const std::u16string& name);
   void addError(const std::u16string& item);
 
-  Frame& frame_;
+  frame::Frame& frame_;
 };
 
-}  // namespace fragments
-}  // namespace vaxor
+}  // namespace vaxor::fragments

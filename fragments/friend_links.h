@@ -6,15 +6,15 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace fragments {
+namespace vaxor::fragments {
 
 class FriendLinks {
  public:
-  explicit FriendLinks(Frame& frame) : frame_(frame) {}
+  explicit FriendLinks(frame::Frame& frame) : frame_(frame) {}
 
   // Appends the block to `strLink`. LinkType (1 logo, 2 text), SiteNum (1 to 100, else 10) and
   // Cols (1 to 20, else 10) are repaired for the caller. ShowType 1 scrolls a table, 2 is the
@@ -23,8 +23,7 @@ class FriendLinks {
                            const Variant& ShowType);
 
  private:
-  Frame& frame_;
+  frame::Frame& frame_;
 };
 
-}  // namespace fragments
-}  // namespace vaxor
+}  // namespace vaxor::fragments

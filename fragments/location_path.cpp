@@ -63,7 +63,7 @@ void LocationPath::Zolt_ShowPath(Variant& Strpath, Variant& filepath, const Vari
     if (id <= 0) {
       Strpath = Variant(u"");
     } else {
-      CurrentClass& current = frame_.currentClass;
+      frame::CurrentClass& current = frame_.currentClass;
       {
         db::Recordset rs;
         rs.open(
@@ -73,10 +73,10 @@ void LocationPath::Zolt_ShowPath(Variant& Strpath, Variant& filepath, const Vari
             frame_.site(), db::kCursorKeyset, db::kLockReadOnly);
         if (rs.eof()) stopWithErrorPage(kClassNotFound);
         filepath = rs.field(u"filepath");
-        current =
-            CurrentClass{rs.field(u"ClassName"), rs.field(u"RootID"),     rs.field(u"ParentID"),
-                         rs.field(u"Depth"),     rs.field(u"ParentPath"), rs.field(u"Child"),
-                         rs.field(u"LayoutID"),  rs.field(u"LayoutPath")};
+        current = frame::CurrentClass{rs.field(u"ClassName"),  rs.field(u"RootID"),
+                                      rs.field(u"ParentID"),   rs.field(u"Depth"),
+                                      rs.field(u"ParentPath"), rs.field(u"Child"),
+                                      rs.field(u"LayoutID"),   rs.field(u"LayoutPath")};
         rs.close();
       }
       Strpath = Variant(separator);

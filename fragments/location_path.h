@@ -8,11 +8,11 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace fragments {
+namespace vaxor::fragments {
 
 class MessagePages;
 
@@ -23,7 +23,7 @@ struct CurrentSpecial {
 
 class LocationPath {
  public:
-  LocationPath(Frame& frame, MessagePages& messages) : frame_(frame), messages_(messages) {}
+  LocationPath(frame::Frame& frame, MessagePages& messages) : frame_(frame), messages_(messages) {}
 
   // The path of a class page into `Strpath` (separator, ancestor, separator, ..., class) and the
   // class folder into `filepath`; the class becomes the frame's current class. A missing class
@@ -52,11 +52,10 @@ class LocationPath {
                      const std::u16string& linkType);
   [[noreturn]] void stopWithErrorPage(std::u16string_view item);
 
-  Frame& frame_;
+  frame::Frame& frame_;
   MessagePages& messages_;
   CurrentSpecial special_;
   std::u16string pageTitle_;
 };
 
-}  // namespace fragments
-}  // namespace vaxor
+}  // namespace vaxor::fragments

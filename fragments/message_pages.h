@@ -6,15 +6,15 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace fragments {
+namespace vaxor::fragments {
 
 class MessagePages {
  public:
-  explicit MessagePages(Frame& frame) : frame_(frame) {}
+  explicit MessagePages(frame::Frame& frame) : frame_(frame) {}
 
   // `ErrMsg` and `SuccessMsg` are HTML and are written as they are.
   void Zolt_WriteErrMsg(const Variant& ErrMsg);
@@ -24,8 +24,7 @@ class MessagePages {
   void writeErrorPage(std::u16string_view message);
 
  private:
-  Frame& frame_;
+  frame::Frame& frame_;
 };
 
-}  // namespace fragments
-}  // namespace vaxor
+}  // namespace vaxor::fragments

@@ -8,15 +8,15 @@
 #include "fragments/tree_options.h"
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace fragments {
+namespace vaxor::fragments {
 
 class OptionLists {
  public:
-  explicit OptionLists(Frame& frame) : frame_(frame) {}
+  explicit OptionLists(frame::Frame& frame) : frame_(frame) {}
 
   // Writes one option per class (no select around them); display type 0 adds the top-level
   // choice first, display type 5 writes nothing and only remembers the selected class's layout.
@@ -40,9 +40,8 @@ class OptionLists {
   TreeOptions readTree(std::u16string_view statement, std::u16string_view idColumn,
                        int32_t showType, std::optional<int64_t> selectedId);
 
-  Frame& frame_;
+  frame::Frame& frame_;
   Variant selectedLayoutId_;
 };
 
-}  // namespace fragments
-}  // namespace vaxor
+}  // namespace vaxor::fragments

@@ -3,17 +3,17 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace fragments {
+namespace vaxor::fragments {
 
 class OptionLists;
 
 class SearchForms {
  public:
-  SearchForms(Frame& frame, OptionLists& options) : frame_(frame), options_(options) {}
+  SearchForms(frame::Frame& frame, OptionLists& options) : frame_(frame), options_(options) {}
 
   // The search box for "[Strsearch]" in `strsearch`: 1 quick search, 2 advanced search with the
   // field and class choosers, 3 the bare form. Another ShowType becomes 1, also for the caller.
@@ -25,9 +25,8 @@ class SearchForms {
  private:
   bool mayChooseEditor() const;
 
-  Frame& frame_;
+  frame::Frame& frame_;
   OptionLists& options_;
 };
 
-}  // namespace fragments
-}  // namespace vaxor
+}  // namespace vaxor::fragments

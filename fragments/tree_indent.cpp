@@ -4,15 +4,19 @@
 
 namespace vaxor::fragments {
 
+TreeConnectors TreeConnectors::characters() {
+  return {u"&nbsp;&nbsp;", u"├&nbsp;", u"└&nbsp;", u"│", u"&nbsp;"};
+}
+
 void TreeIndent::appendRow(std::u16string& out, int32_t depth, bool hasNextSibling) {
   if (depth < 0 || depth > kMaxDepth) throw ScriptError(err::SubscriptOutOfRange);
   flags_[depth] = hasNextSibling;
   for (int32_t level = 1; level <= depth; ++level) {
-    out += u"&nbsp;&nbsp;";
+    out += connectors_.beforeLevel;
     if (level == depth) {
-      out += hasNextSibling ? u"├&nbsp;" : u"└&nbsp;";
+      out += hasNextSibling ? connectors_.branch : connectors_.lastBranch;
     } else {
-      out += flags_[level] ? u"│" : u"&nbsp;";
+      out += flags_[level] ? connectors_.line : connectors_.gap;
     }
   }
 }

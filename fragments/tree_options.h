@@ -9,12 +9,11 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-namespace db {
+namespace vaxor::db {
 class Connection;
-}
+}  // namespace vaxor::db
 
-namespace fragments {
+namespace vaxor::fragments {
 
 inline constexpr std::u16string_view kClassTreeSql =
     u"Select * From ArticleClass order by RootID,OrderID";
@@ -39,5 +38,4 @@ struct TreeOptions {
 
 TreeOptions buildTreeOptions(db::Connection& site, const TreeOptionRequest& request);
 
-}  // namespace fragments
-}  // namespace vaxor
+}  // namespace vaxor::fragments

@@ -5,7 +5,7 @@
 #include "host/db/sql_safety.h"
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::frame {
 namespace {
 
 constexpr std::u16string_view kLabel = u"zolcode.zolt_sunClassid";
@@ -83,4 +83,4 @@ void ClassTree::Zolt_PrevClassID(const Variant& CurrentID) {
   });
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::frame

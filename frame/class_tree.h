@@ -3,7 +3,7 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
+namespace vaxor::frame {
 
 class Frame;
 
@@ -27,4 +27,4 @@ class ClassTree {
   Frame& frame_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::frame

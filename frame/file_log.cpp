@@ -6,7 +6,7 @@
 #include "host/encoding.h"
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::frame {
 
 void appendFileLog(Frame& frame, std::u16string_view info, int32_t eventId) {
   std::filesystem::path file = frame.server().MapPath(u"/manage/log.txt");
@@ -25,4 +25,4 @@ void appendFileLog(Frame& frame, std::u16string_view info, int32_t eventId) {
   if (!out.flush()) throw ScriptError(err::PermissionDenied);
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::frame

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vaxor {
+namespace vaxor::frame {
 
 class Frame;
 
@@ -12,4 +12,4 @@ class Frame;
 // missing folder or a refused write fails the call.
 void appendFileLog(Frame& frame, std::u16string_view info, int32_t eventId);
 
-}  // namespace vaxor
+}  // namespace vaxor::frame

@@ -5,7 +5,7 @@
 #include "host/encoding.h"
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::frame {
 namespace {
 
 template <class T>
@@ -183,4 +183,4 @@ void Frame::report(const ScriptError& e, std::u16string_view label) {
   response().Write(u" Error " + e.description() + u" LINE" + line + routine);
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::frame

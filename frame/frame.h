@@ -13,11 +13,11 @@
 #include "host/script_error.h"
 #include "host/variant.h"
 
-namespace vaxor {
-
-namespace db {
+namespace vaxor::db {
 class Connection;
-}
+}  // namespace vaxor::db
+
+namespace vaxor::frame {
 
 // The configuration values, each kept as the Config column gave it (text, number or null).
 struct SiteConfig {
@@ -102,6 +102,10 @@ class Frame {
   bool FoundErr = false;            // pending error state, shown by Zolt_WriteErrMsg
   std::u16string ErrMsg;
   CurrentClass currentClass;        // set by the location path
+  // The class and the administration page of the collector's current work: empty until the
+  // collector sets them; the class menus highlight the class and link to the page.
+  Variant currentClassId;
+  Variant currentFileName;
 
   // ---- Randomness of the page's routines (the digits of file names): seeded from the system's
   // entropy, and by tests for repeatable draws.
@@ -119,4 +123,4 @@ class Frame {
   std::mt19937_64 random_{std::random_device{}()};
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::frame

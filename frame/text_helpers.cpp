@@ -11,7 +11,7 @@
 #include "host/runtime.h"
 #include "host/script_error.h"
 
-namespace vaxor::text {
+namespace vaxor::frame {
 namespace {
 
 constexpr std::size_t npos = std::u16string_view::npos;
@@ -309,4 +309,4 @@ std::u16string nohtml(std::u16string_view html) {
   return regex::compile(u"(\\<\\/[^\\<]*\\>)", kFlags)->replace(once, u" ");
 }
 
-}  // namespace vaxor::text
+}  // namespace vaxor::frame

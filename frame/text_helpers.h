@@ -12,7 +12,7 @@
 
 #include "host/variant.h"
 
-namespace vaxor::text {
+namespace vaxor::frame {
 
 // The four entities of titles: "&nbsp;", "&quot;", "&gt;" and "&lt;" become the characters they
 // stand for; "&amp;" and every other entity stay.
@@ -63,4 +63,4 @@ bool isValidEmail(std::u16string_view email);
 // Tags replaced by a space each, the way the component strips markup from its own texts.
 std::u16string nohtml(std::u16string_view html);
 
-}  // namespace vaxor::text
+}  // namespace vaxor::frame

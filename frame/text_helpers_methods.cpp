@@ -11,7 +11,7 @@
 #include "host/regexp/argument.h"
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::frame {
 namespace {
 
 // A cut that never happens: the limit of a comparison with Null, which is never true.
@@ -29,7 +29,7 @@ bool isNullOrEmptyText(const Variant& v) {
 const std::u16string& decodeInPlace(Variant& str) {
   if (!str.isString()) str = Variant(rt::CStr(str));
   if (str.str().find(u'&') != std::u16string::npos) {
-    str = Variant(text::decodeTitleEntities(str.str()));
+    str = Variant(frame::decodeTitleEntities(str.str()));
   }
   return str.str();
 }
@@ -57,7 +57,7 @@ Variant TextHelpers::Zolf_gotTopic(Variant& str, const Variant& strlen, const Va
     const std::u16string& decoded = decodeInPlace(str);
     std::u16string suffix;
     const int64_t limit = cutLimit(strlen, strout, suffix);
-    result = Variant(text::cutAndEncodeTitle(decoded, limit, suffix));
+    result = Variant(frame::cutAndEncodeTitle(decoded, limit, suffix));
   });
   return result;
 }
@@ -74,7 +74,7 @@ Variant TextHelpers::Zolf_gotSummary(const Variant& str, const Variant& strlen,
     }
     std::u16string suffix;
     const int64_t limit = cutLimit(strlen, strout, suffix);
-    const std::size_t cut = text::cutPosition(summary, limit);
+    const std::size_t cut = frame::cutPosition(summary, limit);
     result = Variant(cut == std::u16string::npos ? summary : summary.substr(0, cut) + suffix);
   });
   return result;
@@ -87,11 +87,11 @@ Variant TextHelpers::Zolf_GotTopic_vaxor(Variant& str, const Variant& strlen) {
     const std::u16string& decoded = decodeInPlace(str);
     if (strlen.isNull()) {
       // No width reaches a multiple of Null: the title stays one line.
-      result = Variant(text::encodeTitleEntities(decoded));
+      result = Variant(frame::encodeTitleEntities(decoded));
     } else if (static_cast<double>(decoded.size()) < rt::CDbl(strlen)) {
       result = Variant(decoded);
     } else {
-      result = Variant(text::wrapTitleLines(decoded, rt::CLng(strlen)));
+      result = Variant(frame::wrapTitleLines(decoded, rt::CLng(strlen)));
     }
   });
   return result;
@@ -112,52 +112,52 @@ Variant TextHelpers::Zolf_Format_Time(const Variant& s_Time, const Variant& n_Fl
       result = Variant(u"");
       return;
     }
-    result = Variant(text::formatTime(rt::CDate(s_Time), rt::CStr(n_Flag)));
+    result = Variant(frame::formatTime(rt::CDate(s_Time), rt::CStr(n_Flag)));
   });
   return result;
 }
 
 Variant TextHelpers::Zolf_checkStr(const Variant& str) {
-  return Variant(text::checkStr(rt::text(str)));
+  return Variant(frame::checkStr(rt::text(str)));
 }
 
 Variant TextHelpers::Zolf_showStr(const Variant& str) {
-  return Variant(text::showStr(rt::text(str)));
+  return Variant(frame::showStr(rt::text(str)));
 }
 
 Variant TextHelpers::Zolf_checkcStr(const Variant& str) {
-  return Variant(text::checkcStr(rt::text(str)));
+  return Variant(frame::checkcStr(rt::text(str)));
 }
 
 Variant TextHelpers::Zolf_showcStr(const Variant& str) {
-  return Variant(text::showStr(rt::text(str)));
+  return Variant(frame::showStr(rt::text(str)));
 }
 
 Variant TextHelpers::Zolf_JoinChar(const Variant& strUrl) {
   Variant result;
   frame_.guard(u"zolcode.zolf_joinchar",
-               [&] { result = Variant(text::joinChar(rt::CStr(strUrl))); });
+               [&] { result = Variant(frame::joinChar(rt::CStr(strUrl))); });
   return result;
 }
 
 Variant TextHelpers::Zolf_ReplaceBadChar(const Variant& strChar) {
   Variant result;
   frame_.guard(u"zolcode.zolf_replacebadchar",
-               [&] { result = Variant(text::replaceBadChar(rt::CStr(strChar))); });
+               [&] { result = Variant(frame::replaceBadChar(rt::CStr(strChar))); });
   return result;
 }
 
 Variant TextHelpers::Zolf_ReplaceLayout(const Variant& str) {
   Variant result;
   frame_.guard(u"zolcode.zolf_replacelayout",
-               [&] { result = Variant(text::replaceLayout(rt::CStr(str))); });
+               [&] { result = Variant(frame::replaceLayout(rt::CStr(str))); });
   return result;
 }
 
 Variant TextHelpers::Zolf_IsValidEmail(const Variant& email) {
   Variant result;
   frame_.guard(u"zolcode.zolf_isvalidemail",
-               [&] { result = Variant(text::isValidEmail(rt::CStr(email))); });
+               [&] { result = Variant(frame::isValidEmail(rt::CStr(email))); });
   return result;
 }
 
@@ -175,10 +175,10 @@ Variant TextHelpers::Zolf_IsObjInstalled(const Variant& strClassString) {
 Variant TextHelpers::nohtml(Variant& text) {
   Variant result;
   frame_.guard(u"zolcode.nohtml", [&] {
-    result = Variant(text::nohtml(regex::textArgument(text)));
+    result = Variant(frame::nohtml(regex::textArgument(text)));
     text = result;
   });
   return result;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::frame

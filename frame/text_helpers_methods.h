@@ -4,7 +4,7 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
+namespace vaxor::frame {
 
 class Frame;
 
@@ -39,4 +39,4 @@ class TextHelpers {
   Frame& frame_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::frame

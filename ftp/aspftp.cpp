@@ -7,7 +7,7 @@
 #include "host/runtime.h"
 #include "host/script_error.h"
 
-namespace vaxor {
+namespace vaxor::aspftp {
 namespace {
 
 constexpr uint16_t kStandardPort = 21;
@@ -77,7 +77,7 @@ bool ASPFTP::run(Step&& step) {
     step();
     return true;
   } catch (const ftp::FtpError& error) {
-    error_ = aspftp::describeFailure(error);
+    error_ = describeFailure(error);
     return false;
   }
 }
@@ -237,7 +237,7 @@ bool ASPFTP::bWriteFile(std::u16string_view data) {
     return false;
   }
   if (openFile_->direction() != ftp::Direction::Upload) {
-    setError(aspftp::kIncorrectHandleType, u"");
+    setError(kIncorrectHandleType, u"");
     return false;
   }
   return run([&] { openFile_->write(encodeText(data, kDefaultCharset)); });
@@ -250,7 +250,7 @@ std::u16string ASPFTP::sReadFile() {
     return u"";
   }
   if (openFile_->direction() != ftp::Direction::Download) {
-    setError(aspftp::kIncorrectHandleType, u"");
+    setError(kIncorrectHandleType, u"");
     return u"";
   }
   std::string bytes;
@@ -277,7 +277,7 @@ bool ASPFTP::readDirectory(std::u16string_view dir) {
   // A folder that cannot be entered reads as an empty one.
   if (!dir.empty() && !bSetCurrentDir(dir)) return true;
   if (!hasConnection()) {
-    setError(aspftp::kInvalidHandle, u"");
+    setError(kInvalidHandle, u"");
     return false;
   }
   return run([&] {
@@ -399,4 +399,4 @@ std::u16string ASPFTP::sConvertCrLf(std::u16string_view data) {
   return rt::Replace(data, u"\r\n", u"<br>");
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::aspftp

@@ -20,7 +20,7 @@
 #include "host/dispatch.h"
 #include "host/ftp/client.h"
 
-namespace vaxor {
+namespace vaxor::aspftp {
 
 class ASPFTP : public Dispatch {
  public:
@@ -154,11 +154,11 @@ class ASPFTP : public Dispatch {
   bool fileAccessWrite_ = true;
   int32_t transferType_ = 1;
   bool failIfExists_ = false;
-  aspftp::ErrorState error_;
+  ErrorState error_;
   std::vector<DirEntry> entries_;
   // The open file is declared after the connection it runs on, so that it goes first.
   std::unique_ptr<ftp::FtpClient> client_;
   std::unique_ptr<ftp::RemoteFile> openFile_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::aspftp

@@ -3,7 +3,7 @@
 #include "ftp/aspftp.h"
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::aspftp {
 namespace {
 
 std::u16string text(const Variant& v) {
@@ -183,4 +183,4 @@ Variant ASPFTP::invoke(std::u16string_view name, CallKind kind, std::span<Varian
   return table.invoke(*this, name, kind, args);
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::aspftp

@@ -10,7 +10,7 @@
 #include "host/page/server.h"
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::aspftp {
 namespace {
 
 constexpr int32_t kBinaryTransfer = 2;
@@ -121,7 +121,7 @@ ASPFTP& FtpMirror::currentFtp() {
 // ---- Fan-out
 
 void FtpMirror::onEveryServer(Work work, const Variant& list, const Variant& names) {
-  const FrameProperties& props = frame_.props;
+  const frame::FrameProperties& props = frame_.props;
   if (!rt::equals(props.isuseFTP, Variant(1)) && !rt::equals(props.isuseFTP, Variant(true))) {
     return;
   }
@@ -351,4 +351,4 @@ void FtpMirror::ClearFTPSession() {
   frame_.ClearFTPSession();
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::aspftp

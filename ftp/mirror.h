@@ -18,14 +18,17 @@
 #include "host/ftp/client.h"
 #include "host/variant.h"
 
-namespace vaxor {
+namespace vaxor::frame {
+class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::aspftp {
 
 class ASPFTP;
-class Frame;
 
 class FtpMirror {
  public:
-  explicit FtpMirror(Frame& frame) : frame_(frame) {}
+  explicit FtpMirror(frame::Frame& frame) : frame_(frame) {}
 
   // On every server of ipFTP, when isuseFTP is 1 or true.
   void MakeFTPFold(const Variant& sFold, const Variant& sFoldName);
@@ -78,8 +81,8 @@ class FtpMirror {
   // Writes and flushes at once, so the administrator sees each line as it comes.
   void say(std::u16string_view text);
 
-  Frame& frame_;
+  frame::Frame& frame_;
   ftp::Timeouts timeouts_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::aspftp

@@ -5,10 +5,10 @@
 #include "ftp/aspftp.h"
 #include "host/page/factory.h"
 
-namespace vaxor {
+namespace vaxor::aspftp {
 
 void registerFtpObjects(ObjectFactory& factory) {
   factory.add(u"vaxor.ASPFTP", [](ScriptingContext&) { return std::make_shared<ASPFTP>(); });
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::aspftp

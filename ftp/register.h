@@ -2,9 +2,11 @@
 // Makes the FTP client object creatable by pages ("vaxor.ASPFTP").
 
 namespace vaxor {
-
 class ObjectFactory;
+}  // namespace vaxor
+
+namespace vaxor::aspftp {
 
 void registerFtpObjects(ObjectFactory& factory);
 
-}  // namespace vaxor
+}  // namespace vaxor::aspftp

@@ -6,7 +6,7 @@
 
 #include "host/encoding.h"
 
-namespace vaxor {
+namespace vaxor::labels {
 namespace {
 
 constexpr char16_t kMissingFile[] = u"系统找不到指定的文件。";
@@ -52,4 +52,4 @@ LabelLoad LabelCache::load(const std::filesystem::path& file) {
   return result;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

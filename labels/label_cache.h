@@ -13,7 +13,7 @@
 #include "host/file_stamp.h"
 #include "labels/label_file.h"
 
-namespace vaxor {
+namespace vaxor::labels {
 
 // A label file as read: the label, or why there is none.
 struct LabelLoad {
@@ -47,4 +47,4 @@ class LabelCache {
   std::size_t parses_ = 0;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

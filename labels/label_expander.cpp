@@ -5,10 +5,10 @@
 #include "frame/frame.h"
 #include "host/runtime.h"
 #include "labels/site_map.h"
-#include "labels/tag_scan.h"
+#include "markup/tag_scan.h"
 #include "render/class_block.h"
 
-namespace vaxor {
+namespace vaxor::labels {
 namespace {
 
 // The item template and the options of a block piece: the piece without its tags, split at the
@@ -18,9 +18,9 @@ struct BlockParts {
   std::vector<Variant> options;
 };
 
-BlockParts splitBlock(std::u16string_view piece, TagPair tags, std::u16string_view separator,
-                      std::size_t needed) {
-  const std::vector<std::u16string> parts = rt::Split(withoutTags(piece, tags), separator);
+BlockParts splitBlock(std::u16string_view piece, markup::TagPair tags,
+                      std::u16string_view separator, std::size_t needed) {
+  const std::vector<std::u16string> parts = rt::Split(markup::withoutTags(piece, tags), separator);
   if (parts.size() < 2) throw ScriptError(err::SubscriptOutOfRange);
   BlockParts block{Variant(parts[0]), {}};
   for (std::u16string& option : rt::Split(parts[1], u",")) block.options.emplace_back(option);
@@ -40,8 +40,8 @@ void LabelExpander::Zolt_GotList(Variant& strindex, Variant& filepath, Variant& 
 void LabelExpander::expand(std::u16string& text, Variant& filepath, Variant& FileExt,
                            Variant& classid, const Variant& cPageNum) {
   frame_.guard(u"zolcode.zolt_gotlist", [&] {
-    if (findTag(text, u"[ShowSiteMap]", 0) != std::u16string::npos) {
-      replaceAll(text, u"[ShowSiteMap]", rt::text(ShowSiteMap()));
+    if (markup::findTag(text, u"[ShowSiteMap]", 0) != std::u16string::npos) {
+      markup::replaceAll(text, u"[ShowSiteMap]", rt::text(ShowSiteMap()));
     }
     expandSimpleLabels(text);
     replaceSitePlaceholders(text, classid);
@@ -49,12 +49,12 @@ void LabelExpander::expand(std::u16string& text, Variant& filepath, Variant& Fil
     unwrap(text);
 
     const ListContext context{filepath, FileExt, cPageNum};
-    clearStrayMarks(text);
+    markup::clearStrayMarks(text);
     try {
       expandLists(text, kArticleLists, context);
       expandLists(text, kProductLists, context);
     } catch (...) {
-      removeRenderedMarks(text);
+      markup::removeRenderedMarks(text);
       throw;
     }
     expandPagedLists(text, context);
@@ -68,7 +68,7 @@ Variant LabelExpander::ShowSiteMap() {
 }
 
 void LabelExpander::replaceSitePlaceholders(std::u16string& text, const Variant& classid) {
-  const SiteConfig& config = frame_.config;
+  const frame::SiteConfig& config = frame_.config;
   const std::array<std::pair<std::u16string_view, const Variant*>, 5> placeholders = {{
       {u"[ClassID]", &classid},
       {u"[CgiPath]", &config.CgiPath},
@@ -77,32 +77,32 @@ void LabelExpander::replaceSitePlaceholders(std::u16string& text, const Variant&
       {u"[SiteUrl]", &config.SiteUrl},
   }};
   for (const auto& [placeholder, value] : placeholders) {
-    replaceAll(text, placeholder, rt::text(*value));
+    markup::replaceAll(text, placeholder, rt::text(*value));
   }
 }
 
 void LabelExpander::expandClassBlocks(std::u16string& text, Variant& filepath, Variant& classid) {
   std::size_t from = 0;
-  while (auto piece = firstBlockPiece(text, from, kClassBlockTags)) {
+  while (auto piece = markup::firstBlockPiece(text, from, markup::kClassBlockTags)) {
     BlockParts block = splitBlock(std::u16string_view(text).substr(piece->begin, piece->size()),
-                                  kClassBlockTags, u"┆", 7);
+                                  markup::kClassBlockTags, u"┆", 7);
     auto& o = block.options;
     classBlock_.Zolt_AutoJC(filepath, classid, block.itemTemplate, o[0], o[1], o[2], o[3], o[4],
                             o[5], o[6]);
-    replaceEverywhere(text, *piece, frame_.classBlockOutput);
+    markup::replaceEverywhere(text, *piece, frame_.classBlockOutput);
     frame_.classBlockOutput.clear();
-    from = resumeAt(piece->begin, kClassBlockTags);
+    from = markup::resumeAt(piece->begin, markup::kClassBlockTags);
   }
 }
 
 void LabelExpander::unwrap(std::u16string& text) {
   std::size_t from = 0;
-  while (auto piece = firstBlockPiece(text, from, kWrapperTags)) {
-    const std::u16string content =
-        withoutTags(std::u16string_view(text).substr(piece->begin, piece->size()), kWrapperTags);
-    replaceEverywhere(text, *piece, content);
-    from = resumeAt(piece->begin, kWrapperTags);
+  while (auto piece = markup::firstBlockPiece(text, from, markup::kWrapperTags)) {
+    const std::u16string content = markup::withoutTags(
+        std::u16string_view(text).substr(piece->begin, piece->size()), markup::kWrapperTags);
+    markup::replaceEverywhere(text, *piece, content);
+    from = markup::resumeAt(piece->begin, markup::kWrapperTags);
   }
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

@@ -5,7 +5,7 @@
 // further pages themselves.
 //
 // Text that the renderers take from the database is put into the page with its tags
-// neutralized (labels/tag_guard.h), so that stored text never becomes a label or a block. Label
+// neutralized (markup/tag_guard.h), so that stored text never becomes a label or a block. Label
 // names cannot leave the label folder. A label that includes itself, directly or through other
 // labels, is shown as "[简单标签循环引用：name]" at the place where it would repeat.
 
@@ -15,20 +15,26 @@
 #include <vector>
 
 #include "host/variant.h"
-#include "labels/tag_scan.h"
+#include "markup/tag_scan.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::render {
 class ClassBlock;
-class LabelCache;
 class ListBlocks;
 class ProductList;
+}  // namespace vaxor::render
+
+namespace vaxor::labels {
+
+class LabelCache;
 
 class LabelExpander {
  public:
-  LabelExpander(Frame& frame, ClassBlock& classBlock, ListBlocks& lists, ProductList& products,
-                LabelCache& labels)
+  LabelExpander(frame::Frame& frame, render::ClassBlock& classBlock, render::ListBlocks& lists,
+                render::ProductList& products, LabelCache& labels)
       : frame_(frame),
         classBlock_(classBlock),
         lists_(lists),
@@ -50,14 +56,14 @@ class LabelExpander {
  private:
   // A kind of list tag: its tags, how a list with pages is renamed, and its renderer.
   struct ListStep {
-    TagPair tags;
+    markup::TagPair tags;
     std::u16string_view unpagedName, pagedName;
     bool products;
   };
-  static constexpr ListStep kArticleLists{kArticleListTags, u"vaxor]", u"vaxcu]", false};
-  static constexpr ListStep kProductLists{kProductListTags, u"vaxorec]", u"vaxeccu]", true};
-  static constexpr ListStep kPagedArticleLists{kPagedArticleListTags, {}, {}, false};
-  static constexpr ListStep kPagedProductLists{kPagedProductListTags, {}, {}, true};
+  static constexpr ListStep kArticleLists{markup::kArticleListTags, u"vaxor]", u"vaxcu]", false};
+  static constexpr ListStep kProductLists{markup::kProductListTags, u"vaxorec]", u"vaxeccu]", true};
+  static constexpr ListStep kPagedArticleLists{markup::kPagedArticleListTags, {}, {}, false};
+  static constexpr ListStep kPagedProductLists{markup::kPagedProductListTags, {}, {}, true};
   // What every list of the page is handed.
   struct ListContext {
     Variant& filepath;
@@ -81,11 +87,11 @@ class LabelExpander {
               std::u16string_view itemTemplate, const std::vector<std::u16string>& options,
               int32_t pageNumber, std::u16string& page);
 
-  Frame& frame_;
-  ClassBlock& classBlock_;
-  ListBlocks& lists_;
-  ProductList& products_;
+  frame::Frame& frame_;
+  render::ClassBlock& classBlock_;
+  render::ListBlocks& lists_;
+  render::ProductList& products_;
   LabelCache& labels_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

@@ -8,7 +8,7 @@
 #include "host/runtime.h"
 #include "host/script_error.h"
 
-namespace vaxor {
+namespace vaxor::labels {
 namespace {
 
 struct Decoded {
@@ -136,4 +136,4 @@ std::variant<LabelFile, LabelFileError> parseLabelFile(std::string_view bytes) {
   return label;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-namespace vaxor {
+namespace vaxor::labels {
 
 struct LabelFile {
   // The text of the first element of each name anywhere below the root; "" when missing.
@@ -33,4 +33,4 @@ struct LabelFileError {
 // references are expanded.
 std::variant<LabelFile, LabelFileError> parseLabelFile(std::string_view bytes);
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

@@ -2,7 +2,7 @@
 
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::labels {
 
 std::optional<std::u16string> labelWebPath(std::u16string_view name) {
   std::u16string path = rt::Replace(std::u16string(kLabelFolder) + std::u16string(name) + u".xml",
@@ -22,4 +22,4 @@ std::optional<std::u16string> labelWebPath(std::u16string_view name) {
   return path;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

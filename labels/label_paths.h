@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vaxor {
+namespace vaxor::labels {
 
 // The folder of the label files, fixed from the web root.
 inline constexpr std::u16string_view kLabelFolder = u"/Templets/Model/";
@@ -15,4 +15,4 @@ inline constexpr std::u16string_view kLabelFolder = u"/Templets/Model/";
 // folder (a ".." step, a drive, a NUL): such a name is treated as a missing label.
 std::optional<std::u16string> labelWebPath(std::u16string_view name);
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

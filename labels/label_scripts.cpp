@@ -5,10 +5,10 @@
 #include "host/runtime.h"
 #include "labels/label_cache.h"
 #include "labels/label_expander.h"
-#include "labels/tag_scan.h"
-#include "publish/page_writer.h"
+#include "markup/tag_scan.h"
+#include "output/page_writer.h"
 
-namespace vaxor {
+namespace vaxor::labels {
 namespace {
 
 constexpr std::u16string_view kRowStart = u"<tr><td colspan=2 class='tdbg' height=23>";
@@ -41,7 +41,7 @@ void LabelScripts::Zolt_MakeJS(const Variant& Action, const Variant& CodeIDk) {
       publish(paths);
       return;
     }
-    replaceAll(paths, u" ", u"");
+    markup::replaceAll(paths, u" ", u"");
     for (const std::u16string& path : rt::Split(paths, u",")) publish(path);
   });
 }
@@ -65,9 +65,9 @@ void LabelScripts::publish(const std::u16string& path) {
 
   std::u16string text = label.CodeCss;
   if (label.type() == 1) {
-    replaceAll(text, u"[/vaxor]", u"┊" + label.CodeAttr + u"[/vaxor]");
+    markup::replaceAll(text, u"[/vaxor]", u"┊" + label.CodeAttr + u"[/vaxor]");
   } else {
-    replaceAll(text, u"[/vaxorc]", u"┆" + label.CodeAttr + u"[/vaxorc]");
+    markup::replaceAll(text, u"[/vaxorc]", u"┆" + label.CodeAttr + u"[/vaxorc]");
   }
 
   // The file names follow the label's path below the site's label folder.
@@ -108,4 +108,4 @@ void LabelScripts::publish(const std::u16string& path) {
   }
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

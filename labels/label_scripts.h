@@ -5,16 +5,23 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::output {
+class PageWriter;
+}  // namespace vaxor::output
+
+namespace vaxor::labels {
+
 class LabelCache;
 class LabelExpander;
-class PageWriter;
 
 class LabelScripts {
  public:
-  LabelScripts(Frame& frame, LabelExpander& expander, PageWriter& writer, LabelCache& labels)
+  LabelScripts(frame::Frame& frame, LabelExpander& expander, output::PageWriter& writer,
+               LabelCache& labels)
       : frame_(frame), expander_(expander), writer_(writer), labels_(labels) {}
 
   // `Action` "ToJS" publishes the label files of `CodeIDk` (web paths separated by commas); any
@@ -24,9 +31,9 @@ class LabelScripts {
  private:
   void publish(const std::u16string& path);
 
-  Frame& frame_;
+  frame::Frame& frame_;
   LabelExpander& expander_;
-  PageWriter& writer_;
+  output::PageWriter& writer_;
   LabelCache& labels_;
 };
 
@@ -34,4 +41,4 @@ class LabelScripts {
 // line breaks removed; everything else, backslashes included, as it is.
 std::u16string documentWrite(std::u16string_view text);
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

@@ -9,20 +9,22 @@
 #include "render/list_blocks.h"
 #include "render/product_list.h"
 
-namespace vaxor {
-
+namespace vaxor::output {
 class PageWriter;
+}  // namespace vaxor::output
+
+namespace vaxor::labels {
 
 struct LabelParts {
-  LabelParts(Frame& frame, PageWriter& writer, ListBlocks& lists)
+  LabelParts(frame::Frame& frame, output::PageWriter& writer, render::ListBlocks& lists)
       : classBlock(frame),
         products(frame, lists.pages()),
         expander(frame, classBlock, lists, products, LabelCache::shared()),
         scripts(frame, expander, writer, LabelCache::shared()) {}
-  ClassBlock classBlock;
-  ProductList products;
+  render::ClassBlock classBlock;
+  render::ProductList products;
   LabelExpander expander;
   LabelScripts scripts;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

@@ -13,11 +13,11 @@
 #include "frame/frame.h"
 #include "host/runtime.h"
 #include "labels/label_expander.h"
-#include "labels/tag_scan.h"
+#include "markup/tag_scan.h"
 #include "render/list_blocks.h"
 #include "render/product_list.h"
 
-namespace vaxor {
+namespace vaxor::labels {
 namespace {
 
 constexpr std::size_t kListOptions = 19;
@@ -30,8 +30,8 @@ struct ListParts {
   std::vector<std::u16string> options;
 };
 
-ListParts splitList(std::u16string_view piece, TagPair tags, std::size_t needed) {
-  std::vector<std::u16string> parts = rt::Split(withoutTags(piece, tags), u"┊");
+ListParts splitList(std::u16string_view piece, markup::TagPair tags, std::size_t needed) {
+  std::vector<std::u16string> parts = rt::Split(markup::withoutTags(piece, tags), u"┊");
   if (parts.size() < 2) throw ScriptError(err::SubscriptOutOfRange);
   ListParts list{std::move(parts[0]), rt::Split(parts[1], u",")};
   if (list.options.size() < needed) throw ScriptError(err::SubscriptOutOfRange);
@@ -46,11 +46,11 @@ struct CollectedTags {
   std::optional<ScriptError> fault;
 };
 
-CollectedTags collectTags(std::u16string_view text, TagPair kind) {
+CollectedTags collectTags(std::u16string_view text, markup::TagPair kind) {
   CollectedTags collected;
   std::size_t from = 0;
   try {
-    while (auto piece = firstBlockPiece(text, from, kind)) {
+    while (auto piece = markup::firstBlockPiece(text, from, kind)) {
       std::u16string tag(text.substr(piece->begin, piece->size()));
       if (std::find(collected.tags.begin(), collected.tags.end(), tag) == collected.tags.end()) {
         collected.tags.push_back(std::move(tag));
@@ -68,20 +68,20 @@ CollectedTags collectTags(std::u16string_view text, TagPair kind) {
 void LabelExpander::expandLists(std::u16string& text, const ListStep& step,
                                 const ListContext& context) {
   std::size_t from = 0;
-  while (auto piece = firstBlockPiece(text, from, step.tags)) {
+  while (auto piece = markup::firstBlockPiece(text, from, step.tags)) {
     const std::u16string tag = text.substr(piece->begin, piece->size());
     ListParts list = splitList(tag, step.tags, kPagingOption + 1);
     const std::u16string& paging = list.options[kPagingOption];
     if (!paging.empty() && paging != u"0") {
       // Rendered after every other tag, under its paged name.
-      replaceEverywhere(text, *piece, rt::Replace(tag, step.unpagedName, step.pagedName));
+      markup::replaceEverywhere(text, *piece, rt::Replace(tag, step.unpagedName, step.pagedName));
     } else {
       if (list.options.size() < kListOptions) throw ScriptError(err::SubscriptOutOfRange);
       render(step, context, tag, list.itemTemplate, list.options, 0, text);
-      replaceEverywhere(text, *piece, markRendered(frame_.blockOutput));
+      markup::replaceEverywhere(text, *piece, markup::markRendered(frame_.blockOutput));
     }
     frame_.blockOutput.clear();
-    from = resumeAt(piece->begin, step.tags);
+    from = markup::resumeAt(piece->begin, step.tags);
   }
 }
 
@@ -92,15 +92,15 @@ void LabelExpander::expandPagedLists(std::u16string& text, const ListContext& co
   for (std::size_t i = 0; i < steps.size(); ++i) {
     collected[i] = collectTags(text, steps[i]->tags);
   }
-  removeRenderedMarks(text);
+  markup::removeRenderedMarks(text);
   const bool anyPaged = !collected[0].tags.empty() || !collected[1].tags.empty();
   const int32_t pageNumber = anyPaged ? rt::CLng(context.cPageNum) : 0;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     for (const std::u16string& tag : collected[i].tags) {
-      if (findTag(text, tag, 0) == std::u16string::npos) continue;
+      if (markup::findTag(text, tag, 0) == std::u16string::npos) continue;
       ListParts list = splitList(tag, steps[i]->tags, kListOptions);
       render(*steps[i], context, tag, list.itemTemplate, list.options, pageNumber, text);
-      replaceAll(text, tag, frame_.blockOutput);
+      markup::replaceAll(text, tag, frame_.blockOutput);
       frame_.blockOutput.clear();
     }
     if (collected[i].fault) throw *collected[i].fault;
@@ -113,7 +113,7 @@ void LabelExpander::render(const ListStep& step, const ListContext& context,
                            std::u16string& page) {
   const std::u16string filepath = rt::text(context.filepath);
   const std::u16string fileExt = rt::text(context.FileExt);
-  const ListLabel label{filepath, fileExt, tag, itemTemplate, options, pageNumber};
+  const render::ListLabel label{filepath, fileExt, tag, itemTemplate, options, pageNumber};
   if (step.products) {
     products_.renderProductList(label, page);
   } else {
@@ -121,4 +121,4 @@ void LabelExpander::render(const ListStep& step, const ListContext& context,
   }
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

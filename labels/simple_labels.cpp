@@ -13,11 +13,11 @@
 #include "labels/label_cache.h"
 #include "labels/label_expander.h"
 #include "labels/label_paths.h"
-#include "labels/tag_guard.h"
-#include "labels/tag_scan.h"
+#include "markup/tag_guard.h"
+#include "markup/tag_scan.h"
 #include "render/article_item.h"
 
-namespace vaxor {
+namespace vaxor::labels {
 namespace {
 
 // Beyond these a page is taken to be expanding without end (a self-inclusion that the nesting
@@ -48,10 +48,9 @@ void LabelExpander::expandSimpleLabels(std::u16string& text) {
   std::size_t from = 0;
   int rounds = 0;
   std::size_t scanned = 0;
-  while (auto piece = firstSimpleLabel(text, from)) {
-    const std::u16string name =
-        withoutTags(std::u16string_view(text).substr(piece->begin, piece->size()),
-                    kSimpleLabelTags);
+  while (auto piece = markup::firstSimpleLabel(text, from)) {
+    const std::u16string name = markup::withoutTags(
+        std::u16string_view(text).substr(piece->begin, piece->size()), markup::kSimpleLabelTags);
     while (!enclosing.empty() && enclosing.back().end <= piece->begin) enclosing.pop_back();
     scanned += text.size() - piece->begin;
     const bool loops =
@@ -61,7 +60,7 @@ void LabelExpander::expandSimpleLabels(std::u16string& text) {
     const std::u16string replacement = loops ? labelLoop(name) : simpleLabelText(name);
 
     std::vector<std::size_t> starts;
-    replaceEverywhere(text, *piece, replacement, &starts);
+    markup::replaceEverywhere(text, *piece, replacement, &starts);
     // The enclosing labels' texts grew or shrank with every occurrence inside them.
     const auto change = static_cast<std::ptrdiff_t>(replacement.size()) -
                         static_cast<std::ptrdiff_t>(piece->size());
@@ -70,7 +69,7 @@ void LabelExpander::expandSimpleLabels(std::u16string& text) {
       e.end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(e.end) + change * inside);
     }
     if (!loops) enclosing.push_back({name, piece->begin + replacement.size()});
-    from = resumeAt(piece->begin, kSimpleLabelTags);
+    from = markup::resumeAt(piece->begin, markup::kSimpleLabelTags);
   }
 }
 
@@ -100,13 +99,13 @@ std::u16string LabelExpander::simpleLabelText(const std::u16string& name) {
           css.find(u"[ClassMoreLink]") != std::u16string::npos) {
         fillClassPlaceholders(css, label.CodeAttr);
       }
-      replaceAll(css, u"[/vaxor]", u"┊" + label.CodeAttr + u"[/vaxor]");
+      markup::replaceAll(css, u"[/vaxor]", u"┊" + label.CodeAttr + u"[/vaxor]");
       break;
     case 11:
-      replaceAll(css, u"[/vaxorec]", u"┊" + label.CodeAttr + u"[/vaxorec]");
+      markup::replaceAll(css, u"[/vaxorec]", u"┊" + label.CodeAttr + u"[/vaxorec]");
       break;
     case 2:
-      replaceAll(css, u"[/vaxorc]", u"┆" + label.CodeAttr + u"[/vaxorc]");
+      markup::replaceAll(css, u"[/vaxorc]", u"┆" + label.CodeAttr + u"[/vaxorc]");
       break;
     default:
       break;
@@ -118,20 +117,20 @@ void LabelExpander::fillClassPlaceholders(std::u16string& css, const std::u16str
   const std::u16string first = options.substr(0, options.find(u','));
   const int32_t classId = first.empty() ? 0 : rt::CLng(Variant(first));
   if (classId <= 0) {
-    replaceAll(css, u"[ClassMoreLink]", u"");
+    markup::replaceAll(css, u"[ClassMoreLink]", u"");
     return;
   }
   db::Recordset cls;
   cls.open(u"select ClassName,LayoutPath,filepath,RootID from ArticleClass where Classid=" +
                rt::CStr(Variant(classId)),
            frame_.site(), db::kCursorKeyset, db::kLockReadOnly);
-  const std::u16string className = neutralizeTags(rt::text(cls.field(u"ClassName")));
+  const std::u16string className = markup::neutralizeTags(rt::text(cls.field(u"ClassName")));
   const std::u16string layoutPath = rt::text(cls.field(u"LayoutPath"));
-  const std::u16string link =
-      layoutPath.empty() ? std::u16string()
-                         : rt::text(frame_.config.SitePath) +
-                               neutralizeTags(rt::text(cls.field(u"filepath"))) + u"/index." +
-                               render::pageExtension(layoutPath);
+  const std::u16string link = layoutPath.empty()
+                                  ? std::u16string()
+                                  : rt::text(frame_.config.SitePath) +
+                                        markup::neutralizeTags(rt::text(cls.field(u"filepath"))) +
+                                        u"/index." + render::pageExtension(layoutPath);
   const std::u16string rootId = db::sqlIntegerText(cls.field(u"RootID"));
   cls.close();
 
@@ -139,12 +138,12 @@ void LabelExpander::fillClassPlaceholders(std::u16string& css, const std::u16str
   root.open(u"select top 1 ClassName from ArticleClass where RootID=" + rootId +
                 u" Order By ClassID Asc",
             frame_.site(), db::kCursorKeyset, db::kLockReadOnly);
-  const std::u16string rootName = neutralizeTags(rt::text(root.field(u"ClassName")));
+  const std::u16string rootName = markup::neutralizeTags(rt::text(root.field(u"ClassName")));
   root.close();
 
-  replaceAll(css, u"[ClassMoreLink]", link);
-  replaceAll(css, u"[ClassName]", className);
-  replaceAll(css, u"[RootClassName]", rootName);
+  markup::replaceAll(css, u"[ClassMoreLink]", link);
+  markup::replaceAll(css, u"[ClassName]", className);
+  markup::replaceAll(css, u"[RootClassName]", rootName);
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

@@ -5,11 +5,11 @@
 #include "frame/frame.h"
 #include "host/db/recordset.h"
 #include "host/runtime.h"
-#include "labels/tag_guard.h"
+#include "markup/tag_guard.h"
 
-namespace vaxor {
+namespace vaxor::labels {
 
-std::u16string buildSiteMap(Frame& frame) {
+std::u16string buildSiteMap(frame::Frame& frame) {
   const std::u16string sitePath = rt::text(frame.config.SitePath);
   db::Recordset rs;
   rs.open(u"Select * From ArticleClass order by RootID,OrderID", frame.site(), db::kCursorKeyset,
@@ -38,8 +38,8 @@ std::u16string buildSiteMap(Frame& frame) {
         map += siblingsFollow[level] ? u"│" : u"&nbsp;";
       }
     }
-    map += u"<a href='" + sitePath + neutralizeTags(rt::text(rs.field(cFolder))) + u"'>" +
-           neutralizeTags(rt::text(rs.field(cName)));
+    map += u"<a href='" + sitePath + markup::neutralizeTags(rt::text(rs.field(cFolder))) + u"'>" +
+           markup::neutralizeTags(rt::text(rs.field(cName)));
     if (!rt::text(rs.field(cLink)).empty()) map += u"(外)";
     map += u"</a><br>";
   }
@@ -47,4 +47,4 @@ std::u16string buildSiteMap(Frame& frame) {
   return map;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

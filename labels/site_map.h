@@ -3,12 +3,14 @@
 
 #include <string>
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::labels {
 
 // The site map HTML; empty when there are no classes. A class deeper than 20 levels is
 // ScriptError 9.
-std::u16string buildSiteMap(Frame& frame);
+std::u16string buildSiteMap(frame::Frame& frame);
 
-}  // namespace vaxor
+}  // namespace vaxor::labels

@@ -10,14 +10,14 @@
 #include "host/encoding.h"
 #include "host/page/event_log.h"
 #include "host/runtime.h"
+#include "output/sub_site.h"
 #include "publish/article_page.h"
 #include "publish/article_values.h"
 #include "publish/batch_lookups.h"
 #include "publish/body_pictures.h"
-#include "publish/sub_site.h"
 #include "publish/template_cache.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr std::u16string_view kLabel = u"zolcode.zolt_Makeinfo";
@@ -73,7 +73,7 @@ void ArticleBatch::Zolt_Makeinfo(Variant& InfoNo, const Variant& Action, const V
     if (e.number() == err::PassThrough) throw;
     reportFailure(e);
   } catch (const std::exception& e) {
-    reportFailure(Frame::asScriptError(e));
+    reportFailure(frame::Frame::asScriptError(e));
   }
 }
 
@@ -214,4 +214,4 @@ void ArticleBatch::answer(const Request& request, int64_t batch, int64_t done, i
                  u"</b></font>条信息<br>");
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -16,25 +16,37 @@
 #include "host/script_error.h"
 #include "host/variant.h"
 
-namespace vaxor {
+namespace vaxor::aspftp {
+class FtpMirror;
+}  // namespace vaxor::aspftp
 
+namespace vaxor::fragments {
+struct Fragments;
+}  // namespace vaxor::fragments
+
+namespace vaxor::frame {
 class Frame;
-class SubSite;
 class ClassTree;
+}  // namespace vaxor::frame
+
+namespace vaxor::labels {
 class LabelExpander;
+}  // namespace vaxor::labels
+
+namespace vaxor::output {
+class SubSite;
+}  // namespace vaxor::output
+
+namespace vaxor::publish {
+
 class ContentPages;
 class GalleryPages;
-class FtpMirror;
-
-namespace fragments {
-struct Fragments;
-}
 
 class ArticleBatch {
  public:
-  ArticleBatch(Frame& frame, SubSite& subSite, ClassTree& classTree, LabelExpander& expander,
-               fragments::Fragments& fragments, ContentPages& content, GalleryPages& galleries,
-               FtpMirror& mirror)
+  ArticleBatch(frame::Frame& frame, output::SubSite& subSite, frame::ClassTree& classTree,
+               labels::LabelExpander& expander, fragments::Fragments& fragments,
+               ContentPages& content, GalleryPages& galleries, aspftp::FtpMirror& mirror)
       : frame_(frame),
         subSite_(subSite),
         classTree_(classTree),
@@ -64,14 +76,14 @@ class ArticleBatch {
   void answer(const Request& request, int64_t batch, int64_t done, int64_t total);
   void reportFailure(const ScriptError& e);
 
-  Frame& frame_;
-  SubSite& subSite_;
-  ClassTree& classTree_;
-  LabelExpander& expander_;
+  frame::Frame& frame_;
+  output::SubSite& subSite_;
+  frame::ClassTree& classTree_;
+  labels::LabelExpander& expander_;
   fragments::Fragments& fragments_;
   ContentPages& content_;
   GalleryPages& galleries_;
-  FtpMirror& mirror_;
+  aspftp::FtpMirror& mirror_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

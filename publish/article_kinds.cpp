@@ -8,11 +8,11 @@
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
 #include "host/runtime.h"
-#include "labels/tag_guard.h"
-#include "labels/tag_scan.h"
+#include "markup/tag_guard.h"
+#include "markup/tag_scan.h"
 #include "publish/article_values.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 enum Kind { Article = 1, Software, Gallery, Music, Movie, House };
@@ -23,7 +23,7 @@ using Fill = std::pair<std::u16string_view, std::u16string>;
 void fillAll(std::u16string& page, std::initializer_list<Fill> fills) {
   for (const auto& [placeholder, value] : fills) {
     if (page.find(placeholder) != std::u16string::npos) {
-      replaceAll(page, placeholder, neutralizeTags(value));
+      markup::replaceAll(page, placeholder, markup::neutralizeTags(value));
     }
   }
 }
@@ -33,13 +33,13 @@ void fillParts(std::u16string& page, const std::vector<std::u16string>& parts,
   std::size_t i = 0;
   for (std::u16string_view placeholder : placeholders) {
     if (page.find(placeholder) != std::u16string::npos) {
-      replaceAll(page, placeholder, neutralizeTags(parts[i]));
+      markup::replaceAll(page, placeholder, markup::neutralizeTags(parts[i]));
     }
     ++i;
   }
 }
 
-void fillDownloads(std::u16string& page, const ArticleValues& article, Frame& frame) {
+void fillDownloads(std::u16string& page, const ArticleValues& article, frame::Frame& frame) {
   const bool byColumn = page.find(u"[Downcol]") != std::u16string::npos;
   const bool byRow = page.find(u"[Downrow]") != std::u16string::npos;
   if (!byColumn && !byRow) return;
@@ -51,17 +51,17 @@ void fillDownloads(std::u16string& page, const ArticleValues& article, Frame& fr
           frame.site(), db::kCursorKeyset, db::kLockReadOnly);
   for (; !rs.eof(); rs.moveNext()) {
     const std::u16string item =
-        link + rt::text(rs.field(0)) + u"'>·" + neutralizeTags(rt::text(rs.field(1)));
+        link + rt::text(rs.field(0)) + u"'>·" + markup::neutralizeTags(rt::text(rs.field(1)));
     columns += item + u"</a>&nbsp;&nbsp;";
     rows += item + u"</a><br>";
   }
   rs.close();
-  replaceAll(page, u"[Downcol]", columns);
-  replaceAll(page, u"[Downrow]", rows);
+  markup::replaceAll(page, u"[Downcol]", columns);
+  markup::replaceAll(page, u"[Downrow]", rows);
 }
 
 // The rows of Info_Music or Info_Mov, each a copy of the block's row template.
-void fillRowBlock(std::u16string& page, const ArticleValues& article, Frame& frame,
+void fillRowBlock(std::u16string& page, const ArticleValues& article, frame::Frame& frame,
                   std::u16string_view table, std::u16string_view prefix) {
   const std::u16string open = u"[" + std::u16string(prefix) + u"]";
   const std::u16string close = u"[/" + std::u16string(prefix) + u"]";
@@ -85,13 +85,13 @@ void fillRowBlock(std::u16string& page, const ArticleValues& article, Frame& fra
   for (; !rs.eof(); rs.moveNext()) {
     std::u16string copy = row;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      replaceAll(copy, u"[" + columns[i] + u"]",
-                 neutralizeTags(rt::text(rs.field(static_cast<int>(i)))));
+      markup::replaceAll(copy, u"[" + columns[i] + u"]",
+                         markup::neutralizeTags(rt::text(rs.field(static_cast<int>(i)))));
     }
     rows += copy;
   }
   rs.close();
-  replaceAll(page, piece, rows);
+  markup::replaceAll(page, piece, rows);
 }
 
 std::u16string link(const std::u16string& address, const std::u16string& text) {
@@ -109,7 +109,7 @@ int kindOf(const ArticleValues& article) {
              : 0;
 }
 
-void fillKindPlaceholders(std::u16string& page, const ArticleValues& a, Frame& frame) {
+void fillKindPlaceholders(std::u16string& page, const ArticleValues& a, frame::Frame& frame) {
   switch (kindOf(a)) {
     case Article:
       fillAll(page, {{u"[Title]", a.title},
@@ -178,4 +178,4 @@ void fillKindPlaceholders(std::u16string& page, const ArticleValues& a, Frame& f
   }
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

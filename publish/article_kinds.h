@@ -7,15 +7,18 @@
 
 #include <string>
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::publish {
+
 struct ArticleValues;
 
 // ScriptError 9 when the kind needs more extra fields than the article has.
-void fillKindPlaceholders(std::u16string& page, const ArticleValues& article, Frame& frame);
+void fillKindPlaceholders(std::u16string& page, const ArticleValues& article, frame::Frame& frame);
 
 // The item kind, 0 when the value is no number.
 int kindOf(const ArticleValues& article);
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

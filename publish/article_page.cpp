@@ -7,8 +7,8 @@
 #include "frame/frame.h"
 #include "host/runtime.h"
 #include "labels/label_expander.h"
-#include "labels/tag_guard.h"
-#include "labels/tag_scan.h"
+#include "markup/tag_guard.h"
+#include "markup/tag_scan.h"
 #include "publish/article_kinds.h"
 #include "publish/article_values.h"
 #include "publish/batch_lookups.h"
@@ -16,7 +16,7 @@
 #include "publish/gallery_pages.h"
 #include "publish/template_cache.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr int kGallery = 3;
@@ -57,13 +57,13 @@ void replaceTags(std::u16string& page, std::u16string_view opening, ValueOf&& va
 }
 
 void fill(std::u16string& page, std::u16string_view placeholder, std::u16string_view value) {
-  replaceAll(page, placeholder, value);
+  markup::replaceAll(page, placeholder, value);
 }
 
 // Stored text before the labels are expanded: its label tags must stay text.
 void fillStored(std::u16string& page, std::u16string_view placeholder, std::u16string_view value) {
   if (page.find(placeholder) != std::u16string::npos) {
-    replaceAll(page, placeholder, neutralizeTags(value));
+    markup::replaceAll(page, placeholder, markup::neutralizeTags(value));
   }
 }
 
@@ -94,7 +94,7 @@ std::shared_ptr<const std::u16string> ArticlePage::templateOf(const ArticleValue
 void ArticlePage::fillLocationPaths(std::u16string& page, const ArticleValues& article,
                                     Variant& folder) {
   replaceTags(page, u"[Strpath,", [&](const std::u16string& separator, const std::u16string& link) {
-    return neutralizeTags(lookups_.locationPath(article.classId, separator, link, folder));
+    return markup::neutralizeTags(lookups_.locationPath(article.classId, separator, link, folder));
   });
 }
 
@@ -104,14 +104,14 @@ void ArticlePage::fillRelatedLists(std::u16string& page, const ArticleValues& ar
     // Every list is keyed by the article's own keywords.
     Variant key = article.keywords;
     fragments_.articles.Zolt_Relation(key, Variant(count), Variant(width), article.id);
-    return neutralizeTags(rt::text(key));
+    return markup::neutralizeTags(rt::text(key));
   });
 }
 
 void ArticlePage::fillCommonPlaceholders(std::u16string& page, const ArticleValues& a) {
-  const SiteConfig& config = frame_.config;
+  const frame::SiteConfig& config = frame_.config;
   if (page.find(u"[Strsearch]") != std::u16string::npos) {
-    fill(page, u"[Strsearch]", neutralizeTags(lookups_.searchBox()));
+    fill(page, u"[Strsearch]", markup::neutralizeTags(lookups_.searchBox()));
   }
   fillStored(page, u"[User]", a.editor);
   fill(page, u"[CgiPath]", rt::text(config.CgiPath));
@@ -181,4 +181,4 @@ void ArticlePage::publish(ArticleValues& article, int64_t position, int64_t sequ
   response.Flush();
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

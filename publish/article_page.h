@@ -8,23 +8,29 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
+namespace vaxor::fragments {
+struct Fragments;
+}  // namespace vaxor::fragments
 
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::labels {
 class LabelExpander;
+}  // namespace vaxor::labels
+
+namespace vaxor::publish {
+
 class ContentPages;
 class GalleryPages;
 class BatchLookups;
 class TemplateCache;
 struct ArticleValues;
 
-namespace fragments {
-struct Fragments;
-}
-
 class ArticlePage {
  public:
-  ArticlePage(Frame& frame, LabelExpander& expander, fragments::Fragments& fragments,
+  ArticlePage(frame::Frame& frame, labels::LabelExpander& expander, fragments::Fragments& fragments,
               ContentPages& content, GalleryPages& galleries, BatchLookups& lookups,
               TemplateCache& templates)
       : frame_(frame),
@@ -49,8 +55,8 @@ class ArticlePage {
   void fillCommonPlaceholders(std::u16string& page, const ArticleValues& article);
   void fillNeighbours(std::u16string& page, const ArticleValues& article);
 
-  Frame& frame_;
-  LabelExpander& expander_;
+  frame::Frame& frame_;
+  labels::LabelExpander& expander_;
   fragments::Fragments& fragments_;
   ContentPages& content_;
   GalleryPages& galleries_;
@@ -58,4 +64,4 @@ class ArticlePage {
   TemplateCache& templates_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

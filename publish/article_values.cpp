@@ -4,7 +4,7 @@
 #include "host/db/recordset.h"
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr int32_t kTitleLineWidth = 255;
@@ -33,11 +33,11 @@ std::u16string pictureOr(const Variant& stored, const std::u16string& sitePath) 
 }  // namespace
 
 std::u16string pageTitle(const Variant& stored) {
-  const std::u16string decoded = text::decodeTitleEntities(rt::text(stored));
+  const std::u16string decoded = frame::decodeTitleEntities(rt::text(stored));
   if (decoded.size() < static_cast<std::size_t>(kTitleLineWidth)) {
-    return text::encodeTitleEntities(decoded);
+    return frame::encodeTitleEntities(decoded);
   }
-  return text::wrapTitleLines(decoded, kTitleLineWidth);
+  return frame::wrapTitleLines(decoded, kTitleLineWidth);
 }
 
 ArticleColumns::ArticleColumns(db::Recordset& rs)
@@ -83,7 +83,7 @@ ArticleValues::ArticleValues(db::Recordset& rs, const ArticleColumns& c,
       author(mailLink(rt::Trim(rt::text(rs.field(c.author))))),
       copyFrom(sourceLink(rt::text(rs.field(c.copyFrom)))),
       editor(orBlank(rt::text(rs.field(c.editor)))),
-      summary(orBlank(text::showStr(rt::text(rs.field(c.summary))))),
+      summary(orBlank(frame::showStr(rt::text(rs.field(c.summary))))),
       content(rt::text(rs.field(c.content))),
       keywords(rs.field(c.keywords)),
       updateTime(rs.field(c.updateTime)),
@@ -102,7 +102,7 @@ ArticleValues::ArticleValues(db::Recordset& rs, const ArticleColumns& c,
   const Variant& language = rs.field(c.language);
   this->language = rt::text(language).empty() ? 0 : rt::CLng(language);
   linksWords = rt::compare(rs.field(c.isLink), Variant(0)).value_or(0) != 0;
-  body = text::showStr(content);
+  body = frame::showStr(content);
 }
 
 void ArticleValues::prepareBody(std::span<const LinkWord> words, const std::u16string& sitePath) {
@@ -118,4 +118,4 @@ std::vector<std::u16string> ArticleValues::otherParts(std::size_t needed) const 
   return parts;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -11,11 +11,11 @@
 #include "host/variant.h"
 #include "publish/link_words.h"
 
-namespace vaxor {
-
-namespace db {
+namespace vaxor::db {
 class Recordset;
-}
+}  // namespace vaxor::db
+
+namespace vaxor::publish {
 
 // The columns of the article selection, looked up once per batch.
 struct ArticleColumns {
@@ -54,4 +54,4 @@ struct ArticleValues {
 // it is that long, and escaped like the titles of the lists.
 std::u16string pageTitle(const Variant& stored);
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -2,13 +2,14 @@
 
 #include "labels/labels.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 
-ArticleParts::ArticleParts(Frame& frame, Publishing& publishing, LabelParts& labels,
-                           fragments::Fragments& fragments, ClassTree& classTree, FtpMirror& mirror)
+ArticleParts::ArticleParts(frame::Frame& frame, Publishing& publishing, labels::LabelParts& labels,
+                           fragments::Fragments& fragments, frame::ClassTree& classTree,
+                           aspftp::FtpMirror& mirror)
     : content(frame, publishing.writer, publishing.folders),
       galleries(frame, publishing.writer, publishing.folders),
       batch(frame, publishing.subSite, classTree, labels.expander, fragments, content, galleries,
             mirror) {}
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

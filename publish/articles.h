@@ -7,22 +7,31 @@
 #include "publish/gallery_pages.h"
 #include "publish/publishing.h"
 
-namespace vaxor {
-
-struct LabelParts;
-class ClassTree;
+namespace vaxor::aspftp {
 class FtpMirror;
+}  // namespace vaxor::aspftp
 
-namespace fragments {
+namespace vaxor::fragments {
 struct Fragments;
-}
+}  // namespace vaxor::fragments
+
+namespace vaxor::frame {
+class ClassTree;
+}  // namespace vaxor::frame
+
+namespace vaxor::labels {
+struct LabelParts;
+}  // namespace vaxor::labels
+
+namespace vaxor::publish {
 
 struct ArticleParts {
-  ArticleParts(Frame& frame, Publishing& publishing, LabelParts& labels,
-               fragments::Fragments& fragments, ClassTree& classTree, FtpMirror& mirror);
+  ArticleParts(frame::Frame& frame, Publishing& publishing, labels::LabelParts& labels,
+               fragments::Fragments& fragments, frame::ClassTree& classTree,
+               aspftp::FtpMirror& mirror);
   ContentPages content;
   GalleryPages galleries;
   ArticleBatch batch;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -5,7 +5,7 @@
 #include "host/db/sql_safety.h"
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 
 const std::u16string& BatchLookups::searchBox() {
   if (!searchBox_) {
@@ -91,4 +91,4 @@ std::u16string BatchLookups::locationPath(const Variant& classid, const std::u16
   return rt::text(found->second.text);
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

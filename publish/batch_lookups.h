@@ -14,15 +14,15 @@
 #include "frame/frame.h"
 #include "publish/link_words.h"
 
-namespace vaxor {
-
-namespace fragments {
+namespace vaxor::fragments {
 struct Fragments;
-}
+}  // namespace vaxor::fragments
+
+namespace vaxor::publish {
 
 class BatchLookups {
  public:
-  BatchLookups(Frame& frame, fragments::Fragments& fragments)
+  BatchLookups(frame::Frame& frame, fragments::Fragments& fragments)
       : frame_(frame), fragments_(fragments) {}
 
   // The advanced search box of "[Strsearch]".
@@ -47,11 +47,11 @@ class BatchLookups {
   };
   struct Path {
     Variant text, folder;
-    CurrentClass current;
+    frame::CurrentClass current;
   };
   const ClassRow& classRow(const Variant& classid);
 
-  Frame& frame_;
+  frame::Frame& frame_;
   fragments::Fragments& fragments_;
   std::optional<std::u16string> searchBox_;
   std::optional<std::vector<LinkWord>> linkWords_;
@@ -60,4 +60,4 @@ class BatchLookups {
   std::map<std::tuple<int64_t, std::u16string, std::u16string>, Path> paths_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

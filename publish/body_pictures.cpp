@@ -2,7 +2,7 @@
 
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 char16_t lower(char16_t c) {
@@ -71,4 +71,4 @@ std::u16string bodyPictureList(std::u16string_view body, std::u16string_view sit
   return list;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -5,11 +5,11 @@
 #include "fragments/location_path.h"
 #include "frame/frame.h"
 #include "host/runtime.h"
-#include "labels/tag_guard.h"
-#include "labels/tag_scan.h"
+#include "markup/tag_guard.h"
+#include "markup/tag_scan.h"
 #include "publish/page_support.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr std::u16string_view kPathTag = u"[Strpath,";
@@ -19,22 +19,22 @@ constexpr int32_t kNoSpecial = -9;
 }  // namespace
 
 void ClassPageTags::fill(std::u16string& text, const ClassPageFacts& facts) {
-  const SiteConfig& config = frame_.config;
+  const frame::SiteConfig& config = frame_.config;
   replaceLocationPaths(text, facts.classId);
-  replaceAll(text, u"[SitePath]", rt::text(config.SitePath));
+  markup::replaceAll(text, u"[SitePath]", rt::text(config.SitePath));
   if (text.find(u"[Strsearch]") != std::u16string::npos) {
-    replaceAll(text, u"[Strsearch]", support_.searchBox());
+    markup::replaceAll(text, u"[Strsearch]", support_.searchBox());
   }
-  replaceAll(text, u"[ClassID]", rt::text(facts.classId));
+  markup::replaceAll(text, u"[ClassID]", rt::text(facts.classId));
   // Stored names must not turn into labels when the page is expanded.
-  replaceAll(text, u"[ClassName]", neutralizeTags(facts.name));
-  replaceAll(text, u"[RootClassName]", neutralizeTags(facts.rootName));
-  replaceAll(text, u"[SiteUrl]", rt::text(config.SiteUrl));
-  replaceAll(text, u"[SiteName]", rt::text(config.SiteName));
+  markup::replaceAll(text, u"[ClassName]", markup::neutralizeTags(facts.name));
+  markup::replaceAll(text, u"[RootClassName]", markup::neutralizeTags(facts.rootName));
+  markup::replaceAll(text, u"[SiteUrl]", rt::text(config.SiteUrl));
+  markup::replaceAll(text, u"[SiteName]", rt::text(config.SiteName));
   const std::u16string cgiPath = rt::text(config.CgiPath);
-  replaceAll(text, u"[CgiPath]", cgiPath);
+  markup::replaceAll(text, u"[CgiPath]", cgiPath);
   if (text.find(u"[Incpath]") != std::u16string::npos) {
-    replaceAll(text, u"[Incpath]", classIncludePath(facts.folder, cgiPath));
+    markup::replaceAll(text, u"[Incpath]", classIncludePath(facts.folder, cgiPath));
   }
 }
 
@@ -59,7 +59,7 @@ void ClassPageTags::replaceLocationPaths(std::u16string& text, const Variant& cl
         const std::u16string& linkType = parts[2];
         path_.Zolt_ShowPath(shown, folder, classId, Variant(kNoSpecial), Variant(parts[1]),
                             Variant(linkType.substr(0, linkType.size() - 1)));
-        path = neutralizeTags(rt::text(shown));
+        path = markup::neutralizeTags(rt::text(shown));
       }
       found = built.emplace(std::u16string(piece), std::move(path)).first;
     }
@@ -78,4 +78,4 @@ std::u16string classIncludePath(std::u16string_view folder, std::u16string_view 
   return path + includeFolder(cgiPath);
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -9,13 +9,17 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
-class Frame;
-class PageSupport;
-namespace fragments {
+namespace vaxor::fragments {
 class LocationPath;
-}
+}  // namespace vaxor::fragments
+
+namespace vaxor::frame {
+class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::publish {
+
+class PageSupport;
 
 // The class whose page is built.
 struct ClassPageFacts {
@@ -27,7 +31,7 @@ struct ClassPageFacts {
 
 class ClassPageTags {
  public:
-  ClassPageTags(Frame& frame, PageSupport& support, fragments::LocationPath& path)
+  ClassPageTags(frame::Frame& frame, PageSupport& support, fragments::LocationPath& path)
       : frame_(frame), support_(support), path_(path) {}
 
   void fill(std::u16string& text, const ClassPageFacts& facts);
@@ -38,7 +42,7 @@ class ClassPageTags {
   // puts in is not searched again; a "[Strpath," without a later "]" stays as it is.
   void replaceLocationPaths(std::u16string& text, const Variant& classId);
 
-  Frame& frame_;
+  frame::Frame& frame_;
   PageSupport& support_;
   fragments::LocationPath& path_;
 };
@@ -47,4 +51,4 @@ class ClassPageTags {
 // include folder of CgiPath (a folder news and CgiPath /cgi/ give ../cgi/).
 std::u16string classIncludePath(std::u16string_view folder, std::u16string_view cgiPath);
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

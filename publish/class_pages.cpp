@@ -6,13 +6,13 @@
 #include "host/db/sql_safety.h"
 #include "host/runtime.h"
 #include "labels/label_expander.h"
+#include "output/page_writer.h"
+#include "output/sub_site.h"
 #include "publish/class_page_tags.h"
 #include "publish/page_support.h"
-#include "publish/page_writer.h"
-#include "publish/sub_site.h"
 #include "publish/template_cache.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr std::u16string_view kListSeparator = u"|$";
@@ -27,7 +27,7 @@ void appendToSessionText(Session& session, std::u16string_view key, std::u16stri
 // and the root class names read so far.
 class ClassPages::Run {
  public:
-  Run(Frame& frame, int32_t pageNumber, bool& redirected)
+  Run(frame::Frame& frame, int32_t pageNumber, bool& redirected)
       : frame(frame), pageNumber(pageNumber), redirected(redirected) {}
 
   void findColumns(db::Recordset& rs) {
@@ -53,7 +53,7 @@ class ClassPages::Run {
     }
   }
 
-  Frame& frame;
+  frame::Frame& frame;
   const int32_t pageNumber;
   int id = -1, folder = -1, name = -1, layoutPath = -1, rootId = -1, picture = -1, published = -1;
   std::u16string folders, names, pictures;
@@ -173,4 +173,4 @@ void ClassPages::noteProblem(const std::u16string& className, std::u16string_vie
   appendToSessionText(frame_.session(), u"PublishError", line + u"<br><br>");
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -12,24 +12,38 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
-class Frame;
+namespace vaxor::aspftp {
 class FtpMirror;
+}  // namespace vaxor::aspftp
+
+namespace vaxor::db {
+class Recordset;
+}  // namespace vaxor::db
+
+namespace vaxor::frame {
+class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::labels {
 class LabelExpander;
-class PageSupport;
+}  // namespace vaxor::labels
+
+namespace vaxor::output {
 class PageWriter;
 class SubSite;
+}  // namespace vaxor::output
+
+namespace vaxor::publish {
+
+class PageSupport;
 class ClassPageTags;
 struct ClassPageFacts;
-namespace db {
-class Recordset;
-}
 
 class ClassPages {
  public:
-  ClassPages(Frame& frame, PageSupport& support, ClassPageTags& tags, SubSite& subSite,
-             LabelExpander& expander, PageWriter& writer, FtpMirror& mirror)
+  ClassPages(frame::Frame& frame, PageSupport& support, ClassPageTags& tags,
+             output::SubSite& subSite, labels::LabelExpander& expander, output::PageWriter& writer,
+             aspftp::FtpMirror& mirror)
       : frame_(frame),
         support_(support),
         tags_(tags),
@@ -57,13 +71,13 @@ class ClassPages {
                    const std::u16string& templet);
   void noteProblem(const std::u16string& className, std::u16string_view problem);
 
-  Frame& frame_;
+  frame::Frame& frame_;
   PageSupport& support_;
   ClassPageTags& tags_;
-  SubSite& subSite_;
-  LabelExpander& expander_;
-  PageWriter& writer_;
-  FtpMirror& mirror_;
+  output::SubSite& subSite_;
+  labels::LabelExpander& expander_;
+  output::PageWriter& writer_;
+  aspftp::FtpMirror& mirror_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -7,15 +7,15 @@
 #include "frame/frame.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
-#include "publish/file_errors.h"
+#include "output/file_errors.h"
+#include "output/page_writer.h"
+#include "output/published_folders.h"
 #include "publish/filled_template.h"
 #include "publish/name_folders.h"
 #include "publish/page_cuts.h"
 #include "publish/page_titles.h"
-#include "publish/page_writer.h"
-#include "publish/published_folders.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr std::u16string_view kBodyMark = u"[ShowContent]";
@@ -198,7 +198,7 @@ void ContentPages::takeProductFolders(Pages& pages) {
 void ContentPages::reportMissingFolders(std::u16string_view webFolder) {
   const std::filesystem::path& root = folders_.webRoot();
   std::filesystem::path folder = frame_.server().MapPath(webFolder).lexically_normal();
-  if (!isBelow(folder, root)) return;
+  if (!output::isBelow(folder, root)) return;
   std::filesystem::path level = root;
   for (const auto& part : folder.lexically_relative(root)) {
     if (part.empty() || part == ".") continue;
@@ -208,7 +208,7 @@ void ContentPages::reportMissingFolders(std::u16string_view webFolder) {
       response.Write(u"路径不存在，创建 " + fromUtf8(level.string()) + u"<br>");
       response.Flush();
     } else if (errno != EEXIST) {
-      throwFileError(errno, level);
+      output::throwFileError(errno, level);
     }
   }
 }
@@ -275,4 +275,4 @@ Variant ContentPages::makePageTitle(const Variant& str, const Variant& p, const 
   return Variant(withPageTitleList(rt::text(str), rt::text(p), rt::text(spt)));
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -15,15 +15,20 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::output {
 class PageWriter;
 class PublishedFolders;
+}  // namespace vaxor::output
+
+namespace vaxor::publish {
 
 class ContentPages {
  public:
-  ContentPages(Frame& frame, PageWriter& writer, PublishedFolders& folders)
+  ContentPages(frame::Frame& frame, output::PageWriter& writer, output::PublishedFolders& folders)
       : frame_(frame), writer_(writer), folders_(folders) {}
 
   // What an article's pages are made of, for the C++ callers.
@@ -80,9 +85,9 @@ class ContentPages {
   // Makes the missing levels of a folder below the web root, each with a line in the response.
   void reportMissingFolders(std::u16string_view webFolder);
 
-  Frame& frame_;
-  PageWriter& writer_;
-  PublishedFolders& folders_;
+  frame::Frame& frame_;
+  output::PageWriter& writer_;
+  output::PublishedFolders& folders_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -11,10 +11,10 @@
 #include "host/encoding.h"
 #include "host/page/server.h"
 #include "host/runtime.h"
-#include "publish/file_errors.h"
-#include "publish/published_folders.h"
+#include "output/file_errors.h"
+#include "output/published_folders.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 std::u16string twoDigits(int32_t n) {
@@ -76,11 +76,11 @@ Variant FileNames::Zolf_MakeNewsDir(const Variant& foldername) {
   frame_.guard(u"zolcode.zolf_makenewsdir", [&] {
     std::filesystem::path folder = diskPath(rt::text(foldername));
     std::filesystem::path root = frame_.server().MapPath(u"/");
-    if (!isBelow(folder, root)) {
+    if (!output::isBelow(folder, root)) {
       throw ScriptError(kMapPathError, u"The folder \"" + rt::text(foldername) +
                                            u"\" does not lie below the web root");
     }
-    if (::mkdir(folder.c_str(), 0777) != 0) throwFileError(errno, folder);
+    if (::mkdir(folder.c_str(), 0777) != 0) output::throwFileError(errno, folder);
     made = Variant(true);
   });
   return made;
@@ -99,4 +99,4 @@ Variant FileNames::Zolf_CheckDir(Variant& FolderPath) {
   return exists;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -6,13 +6,15 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::publish {
 
 class FileNames {
  public:
-  explicit FileNames(Frame& frame) : frame_(frame) {}
+  explicit FileNames(frame::Frame& frame) : frame_(frame) {}
 
   // The file name (without extension; it may hold folders) for an article of class `classid`
   // created at `strtime`; "" after a reported failure.
@@ -31,7 +33,7 @@ class FileNames {
   // The pattern of the class, else the site's; "" for the built-in form.
   std::u16string patternFor(const Variant& classid);
 
-  Frame& frame_;
+  frame::Frame& frame_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

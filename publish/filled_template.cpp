@@ -1,6 +1,6 @@
 #include "publish/filled_template.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 
 FilledTemplate::FilledTemplate(std::u16string_view page, std::u16string_view placeholder) {
   std::size_t from = 0;
@@ -23,4 +23,4 @@ std::u16string FilledTemplate::with(std::u16string_view value) const {
   return page;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vaxor {
+namespace vaxor::publish {
 
 class FilledTemplate {
  public:
@@ -20,4 +20,4 @@ class FilledTemplate {
   std::size_t fixedSize_ = 0;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -4,11 +4,11 @@
 #include "host/db/recordset.h"
 #include "host/runtime.h"
 #include "labels/label_expander.h"
+#include "output/page_writer.h"
 #include "publish/page_support.h"
-#include "publish/page_writer.h"
 #include "publish/server_script_guard.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 
 // What tells the site's frames from the shop's.
 struct FunctionFrames::Kind {
@@ -103,4 +103,4 @@ void FunctionFrames::publish(const Kind& kind, const Variant& filepath) {
   });
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -8,16 +8,26 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::labels {
 class LabelExpander;
-class PageSupport;
+}  // namespace vaxor::labels
+
+namespace vaxor::output {
 class PageWriter;
+}  // namespace vaxor::output
+
+namespace vaxor::publish {
+
+class PageSupport;
 
 class FunctionFrames {
  public:
-  FunctionFrames(Frame& frame, PageSupport& support, LabelExpander& expander, PageWriter& writer)
+  FunctionFrames(frame::Frame& frame, PageSupport& support, labels::LabelExpander& expander,
+                 output::PageWriter& writer)
       : frame_(frame), support_(support), expander_(expander), writer_(writer) {}
 
   // Top.asp and Buttom.asp from the default template of type 9.
@@ -30,10 +40,10 @@ class FunctionFrames {
  private:
   void publish(const Kind& kind, const Variant& filepath);
 
-  Frame& frame_;
+  frame::Frame& frame_;
   PageSupport& support_;
-  LabelExpander& expander_;
-  PageWriter& writer_;
+  labels::LabelExpander& expander_;
+  output::PageWriter& writer_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -4,11 +4,11 @@
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
 #include "host/runtime.h"
+#include "output/page_writer.h"
 #include "publish/filled_template.h"
 #include "publish/name_folders.h"
-#include "publish/page_writer.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr std::u16string_view kTableStart = u"<table width='100%' border='0'><tr>";
@@ -139,4 +139,4 @@ void GalleryPages::write(Gallery gallery) {
   }
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

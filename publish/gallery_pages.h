@@ -12,11 +12,16 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::output {
 class PageWriter;
 class PublishedFolders;
+}  // namespace vaxor::output
+
+namespace vaxor::publish {
 
 struct Gallery {
   Variant articleId;
@@ -32,7 +37,7 @@ struct Gallery {
 
 class GalleryPages {
  public:
-  GalleryPages(Frame& frame, PageWriter& writer, PublishedFolders& folders)
+  GalleryPages(frame::Frame& frame, output::PageWriter& writer, output::PublishedFolders& folders)
       : frame_(frame), writer_(writer), folders_(folders) {}
 
   // Writes the picture pages and the index. Fewer than three parts, no thumbnails per row, or a
@@ -47,9 +52,9 @@ class GalleryPages {
   std::u16string siteAddress(const Variant& stored) const;
   void writePage(std::u16string path, std::u16string page, std::u16string_view progress);
 
-  Frame& frame_;
-  PageWriter& writer_;
-  PublishedFolders& folders_;
+  frame::Frame& frame_;
+  output::PageWriter& writer_;
+  output::PublishedFolders& folders_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

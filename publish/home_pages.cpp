@@ -4,11 +4,11 @@
 #include "ftp/mirror.h"
 #include "host/runtime.h"
 #include "labels/label_expander.h"
+#include "output/page_writer.h"
+#include "output/sub_site.h"
 #include "publish/page_support.h"
-#include "publish/page_writer.h"
-#include "publish/sub_site.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 
 bool HomePages::buildPage(std::u16string_view layoutPath, std::u16string& page,
                           std::u16string& extension) {
@@ -55,4 +55,4 @@ void HomePages::Zolt_Makeecindex(const Variant& LayoutPath) {
   });
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -7,19 +7,31 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
-class Frame;
+namespace vaxor::aspftp {
 class FtpMirror;
+}  // namespace vaxor::aspftp
+
+namespace vaxor::frame {
+class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::labels {
 class LabelExpander;
-class PageSupport;
+}  // namespace vaxor::labels
+
+namespace vaxor::output {
 class PageWriter;
 class SubSite;
+}  // namespace vaxor::output
+
+namespace vaxor::publish {
+
+class PageSupport;
 
 class HomePages {
  public:
-  HomePages(Frame& frame, PageSupport& support, SubSite& subSite, LabelExpander& expander,
-            PageWriter& writer, FtpMirror& mirror)
+  HomePages(frame::Frame& frame, PageSupport& support, output::SubSite& subSite,
+            labels::LabelExpander& expander, output::PageWriter& writer, aspftp::FtpMirror& mirror)
       : frame_(frame),
         support_(support),
         subSite_(subSite),
@@ -39,12 +51,12 @@ class HomePages {
   // the template's extension. A missing template file is ScriptError 53.
   bool buildPage(std::u16string_view layoutPath, std::u16string& page, std::u16string& extension);
 
-  Frame& frame_;
+  frame::Frame& frame_;
   PageSupport& support_;
-  SubSite& subSite_;
-  LabelExpander& expander_;
-  PageWriter& writer_;
-  FtpMirror& mirror_;
+  output::SubSite& subSite_;
+  labels::LabelExpander& expander_;
+  output::PageWriter& writer_;
+  aspftp::FtpMirror& mirror_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

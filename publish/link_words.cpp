@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 char16_t lower(char16_t c) {
@@ -115,4 +115,4 @@ std::u16string linkWords(std::u16string_view body, std::span<const LinkWord> wor
   return out;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

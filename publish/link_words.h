@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace vaxor {
+namespace vaxor::publish {
 
 struct LinkWord {
   std::u16string word;
@@ -18,4 +18,4 @@ struct LinkWord {
 
 std::u16string linkWords(std::u16string_view body, std::span<const LinkWord> words);
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 // Elements without content, and elements whose end tag a document may leave out.
@@ -214,4 +214,4 @@ std::size_t MarkupCuts::previousAllowed(std::size_t k) const {
   return it == allowed_.begin() ? 0 : *(it - 1);
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

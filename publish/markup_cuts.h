@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vaxor {
+namespace vaxor::publish {
 
 class MarkupCuts {
  public:
@@ -28,4 +28,4 @@ class MarkupCuts {
   std::vector<std::size_t> allowed_;  // ascending
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -2,11 +2,12 @@
 
 #include "host/runtime.h"
 #include "host/script_error.h"
-#include "publish/published_folders.h"
+#include "output/published_folders.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 
-void takeLeadingFolders(std::u16string& folder, std::u16string& name, PublishedFolders& folders) {
+void takeLeadingFolders(std::u16string& folder, std::u16string& name,
+                        output::PublishedFolders& folders) {
   if (name.find(u'/') == std::u16string::npos) return;
   std::vector<std::u16string> parts = rt::Split(name, u"/");
   if (parts.size() < 3) throw ScriptError(err::SubscriptOutOfRange);
@@ -15,4 +16,4 @@ void takeLeadingFolders(std::u16string& folder, std::u16string& name, PublishedF
   name = parts[2];
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

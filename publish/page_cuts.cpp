@@ -6,7 +6,7 @@
 
 #include "publish/markup_cuts.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 char16_t lower(char16_t c) {
@@ -141,4 +141,4 @@ std::vector<std::size_t> automaticPageEnds(std::u16string_view body, std::size_t
   }
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

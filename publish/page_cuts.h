@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-namespace vaxor {
+namespace vaxor::publish {
 
 // The last character of each page, as a count of characters from the body's start: the first
 // page is body[0, ends[0]), the next body[ends[0], ends[1]) and so on; the last end is the body's
 // length. A body that fits `pageLength` (which must be at least 1) is one page.
 std::vector<std::size_t> automaticPageEnds(std::u16string_view body, std::size_t pageLength);
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

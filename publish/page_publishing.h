@@ -11,11 +11,11 @@
 #include "publish/publishing.h"
 #include "publish/vote_scripts.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 
 struct PagePublishing {
-  PagePublishing(Frame& frame, Publishing& publishing, LabelExpander& expander,
-                 fragments::Fragments& fragments, FtpMirror& mirror)
+  PagePublishing(frame::Frame& frame, Publishing& publishing, labels::LabelExpander& expander,
+                 fragments::Fragments& fragments, aspftp::FtpMirror& mirror)
       : support(frame, fragments.search),
         classTags(frame, support, fragments.path),
         home(frame, support, publishing.subSite, expander, publishing.writer, mirror),
@@ -31,4 +31,4 @@ struct PagePublishing {
   ClassPages classes;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -3,10 +3,10 @@
 #include "fragments/search_forms.h"
 #include "frame/frame.h"
 #include "host/runtime.h"
-#include "labels/tag_guard.h"
-#include "labels/tag_scan.h"
+#include "markup/tag_guard.h"
+#include "markup/tag_scan.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 
 std::shared_ptr<const std::u16string> PageSupport::readTemplate(std::u16string_view layoutPath) {
   return templates_.load(frame_.server().MapPath(layoutPath));
@@ -18,23 +18,23 @@ const std::u16string& PageSupport::searchBox() {
     Variant showType(2);
     search_.Zolt_ShowSearch(box, Variant(rt::text(frame_.config.CgiPath) + u"search.asp"),
                             showType);
-    searchBox_ = neutralizeTags(rt::text(box));
+    searchBox_ = markup::neutralizeTags(rt::text(box));
   }
   return *searchBox_;
 }
 
 void PageSupport::replaceSitePlaceholders(std::u16string& text, bool includeFolder) {
-  const SiteConfig& config = frame_.config;
+  const frame::SiteConfig& config = frame_.config;
   if (text.find(u"[Strsearch]") != std::u16string::npos) {
-    replaceAll(text, u"[Strsearch]", searchBox());
+    markup::replaceAll(text, u"[Strsearch]", searchBox());
   }
-  replaceAll(text, u"[ClassID]", u"0");
-  replaceAll(text, u"[SiteUrl]", rt::text(config.SiteUrl));
-  replaceAll(text, u"[SiteName]", rt::text(config.SiteName));
-  replaceAll(text, u"[SitePath]", rt::text(config.SitePath));
-  replaceAll(text, u"[CgiPath]", rt::text(config.CgiPath));
+  markup::replaceAll(text, u"[ClassID]", u"0");
+  markup::replaceAll(text, u"[SiteUrl]", rt::text(config.SiteUrl));
+  markup::replaceAll(text, u"[SiteName]", rt::text(config.SiteName));
+  markup::replaceAll(text, u"[SitePath]", rt::text(config.SitePath));
+  markup::replaceAll(text, u"[CgiPath]", rt::text(config.CgiPath));
   if (includeFolder) {
-    replaceAll(text, u"[Incpath]", vaxor::includeFolder(rt::text(config.CgiPath)));
+    markup::replaceAll(text, u"[Incpath]", publish::includeFolder(rt::text(config.CgiPath)));
   }
 }
 
@@ -45,4 +45,4 @@ std::u16string includeFolder(std::u16string_view cgiPath) {
   return folder + u"/";
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -10,16 +10,20 @@
 #include "host/variant.h"
 #include "publish/template_cache.h"
 
-namespace vaxor {
-
-class Frame;
-namespace fragments {
+namespace vaxor::fragments {
 class SearchForms;
-}
+}  // namespace vaxor::fragments
+
+namespace vaxor::frame {
+class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::publish {
 
 class PageSupport {
  public:
-  PageSupport(Frame& frame, fragments::SearchForms& search) : frame_(frame), search_(search) {}
+  PageSupport(frame::Frame& frame, fragments::SearchForms& search)
+      : frame_(frame), search_(search) {}
 
   // The template at the web path `layoutPath`, or null when no file is there. A path that leaves
   // the web root is refused by the host's mapping.
@@ -37,7 +41,7 @@ class PageSupport {
   void replaceSitePlaceholders(std::u16string& text, bool includeFolder);
 
  private:
-  Frame& frame_;
+  frame::Frame& frame_;
   fragments::SearchForms& search_;
   TemplateCache& templates_ = TemplateCache::shared();
   std::optional<std::u16string> searchBox_;
@@ -47,4 +51,4 @@ class PageSupport {
 // CgiPath split at "/", and "/" ("/cgi/" gives "cgi/", "/" gives "/").
 std::u16string includeFolder(std::u16string_view cgiPath);
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

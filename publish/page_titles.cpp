@@ -4,7 +4,7 @@
 
 #include "host/runtime.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr std::u16string_view kMark = u"[PageTitle,";
@@ -45,4 +45,4 @@ std::u16string withPageTitleList(std::u16string_view page, std::u16string_view n
   return rt::Replace(page, *mark, list);
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vaxor {
+namespace vaxor::publish {
 
 // One option of the list, "<option value=" address ">第" p "页 " title "</option>"; "" when
 // the page has no title mark.
@@ -19,4 +19,4 @@ std::u16string withPageTitleList(std::u16string_view page, std::u16string_view n
 // Whether the page carries a complete title mark.
 bool hasPageTitle(std::u16string_view page);
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -1,28 +1,30 @@
 #pragma once
 // The static-publishing objects of one component object: the page writer and its helpers.
 
+#include "output/page_writer.h"
+#include "output/published_folders.h"
+#include "output/sub_site.h"
 #include "publish/file_names.h"
-#include "publish/page_writer.h"
-#include "publish/published_folders.h"
 #include "publish/site_files.h"
-#include "publish/sub_site.h"
 
-namespace vaxor {
-
+namespace vaxor::aspftp {
 class FtpMirror;
+}  // namespace vaxor::aspftp
+
+namespace vaxor::publish {
 
 struct Publishing {
-  Publishing(Frame& frame, FtpMirror& mirror)
+  Publishing(frame::Frame& frame, aspftp::FtpMirror& mirror)
       : folders(frame),
         subSite(frame),
         writer(frame, folders, subSite),
         siteFiles(frame, folders, mirror),
         fileNames(frame) {}
-  PublishedFolders folders;
-  SubSite subSite;
-  PageWriter writer;
+  output::PublishedFolders folders;
+  output::SubSite subSite;
+  output::PageWriter writer;
   SiteFiles siteFiles;
   FileNames fileNames;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

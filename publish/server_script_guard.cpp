@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "host/runtime.h"
-#include "labels/tag_scan.h"
+#include "markup/tag_scan.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr std::array<std::u16string_view, 3> kOpeners = {u"<%", u"runat", u"<!--#"};
@@ -61,7 +61,7 @@ void ServerScriptGuard::protectTemplate(std::u16string& text) const {
 
 void ServerScriptGuard::finishPage(std::u16string& text) const {
   rewriteOpeners(text, u"");
-  replaceAll(text, marker_, u"");
+  markup::replaceAll(text, marker_, u"");
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-namespace vaxor {
+namespace vaxor::publish {
 
 class ServerScriptGuard {
  public:
@@ -25,4 +25,4 @@ class ServerScriptGuard {
   std::u16string marker_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

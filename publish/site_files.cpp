@@ -10,10 +10,10 @@
 #include "ftp/mirror.h"
 #include "host/page/server.h"
 #include "host/runtime.h"
-#include "publish/file_errors.h"
-#include "publish/published_folders.h"
+#include "output/file_errors.h"
+#include "output/published_folders.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 constexpr int32_t kLastContinuationPage = 20;
@@ -29,7 +29,7 @@ bool isFolder(const std::filesystem::path& path) {
 }
 
 void deleteFile(const std::filesystem::path& path) {
-  if (::unlink(path.c_str()) != 0) throwFileError(errno, path);
+  if (::unlink(path.c_str()) != 0) output::throwFileError(errno, path);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void SiteFiles::Zolt_WriteToFolder(const Variant& fpath) {
     if (isFolder(folder)) {
       frame_.response().Write(u"该目录已存在！");
     } else if (::mkdir(folder.c_str(), 0777) != 0) {
-      throwFileError(errno, folder);
+      output::throwFileError(errno, folder);
     }
   });
 }
@@ -79,7 +79,7 @@ void SiteFiles::Zolt_DelFolder(const Variant& fpath) {
     std::u16string path = rt::text(fpath);
     std::filesystem::path folder = frame_.server().MapPath(path);
     Response& response = frame_.response();
-    if (rt::Trim(path).empty() || !isBelow(folder, folders_.webRoot())) {
+    if (rt::Trim(path).empty() || !output::isBelow(folder, folders_.webRoot())) {
       response.Write(u"<font color=red>不能删除网站根目录！</font><br>");
       return;
     }
@@ -90,7 +90,7 @@ void SiteFiles::Zolt_DelFolder(const Variant& fpath) {
     std::error_code failure;
     std::filesystem::remove_all(folder, failure);
     folders_.forget();
-    if (failure) throwFileError(failure.value(), folder);
+    if (failure) output::throwFileError(failure.value(), folder);
     response.Write(u"成功删除<font color=red>" + path + u"</font>目录！<br>");
   });
 }
@@ -109,4 +109,4 @@ void SiteFiles::Zolt_DelFiles(const Variant& strUploadFiles) {
   });
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -6,15 +6,23 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
-class Frame;
+namespace vaxor::aspftp {
 class FtpMirror;
+}  // namespace vaxor::aspftp
+
+namespace vaxor::frame {
+class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::output {
 class PublishedFolders;
+}  // namespace vaxor::output
+
+namespace vaxor::publish {
 
 class SiteFiles {
  public:
-  SiteFiles(Frame& frame, PublishedFolders& folders, FtpMirror& mirror)
+  SiteFiles(frame::Frame& frame, output::PublishedFolders& folders, aspftp::FtpMirror& mirror)
       : frame_(frame), folders_(folders), mirror_(mirror) {}
 
   // Creates the last level of the folder, or says "该目录已存在！".
@@ -28,9 +36,9 @@ class SiteFiles {
   void Zolt_DelFiles(const Variant& strUploadFiles);
 
  private:
-  Frame& frame_;
-  PublishedFolders& folders_;
-  FtpMirror& mirror_;
+  frame::Frame& frame_;
+  output::PublishedFolders& folders_;
+  aspftp::FtpMirror& mirror_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -6,16 +6,16 @@
 #include <cerrno>
 
 #include "host/encoding.h"
-#include "publish/file_errors.h"
+#include "output/file_errors.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
 
 // Closes the descriptor however the read ends.
 class OpenFile {
  public:
   explicit OpenFile(const std::filesystem::path& file) : fd_(::open(file.c_str(), O_RDONLY)) {
-    if (fd_ < 0) throwFileError(errno, file);
+    if (fd_ < 0) output::throwFileError(errno, file);
   }
   ~OpenFile() { ::close(fd_); }
   OpenFile(const OpenFile&) = delete;
@@ -36,7 +36,7 @@ std::string readWhole(const std::filesystem::path& file, std::size_t sizeHint) {
     ssize_t got = ::read(in.fd(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throwFileError(errno, file);
+      output::throwFileError(errno, file);
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
@@ -82,4 +82,4 @@ std::u16string templateExtension(std::u16string_view layoutPath) {
   return extension.empty() ? std::u16string(u"html") : std::u16string(extension);
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

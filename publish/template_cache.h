@@ -13,7 +13,7 @@
 #include "host/db/lru_cache.h"
 #include "host/file_stamp.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 
 class TemplateCache {
  public:
@@ -44,4 +44,4 @@ class TemplateCache {
 // name (the whole name when it has none), or "html" when that is empty.
 std::u16string templateExtension(std::u16string_view layoutPath);
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -3,12 +3,15 @@
 #include <array>
 
 #include "frame/frame.h"
+#include "frame/script_strings.h"
 #include "host/db/recordset.h"
 #include "host/runtime.h"
-#include "publish/page_writer.h"
+#include "output/page_writer.h"
 
-namespace vaxor {
+namespace vaxor::publish {
 namespace {
+
+using frame::scriptStringText;
 
 constexpr int kAnswerColumns = 8;
 
@@ -63,37 +66,6 @@ std::u16string pollScript(db::Recordset& rs, const VoteColumns& columns,
 
 }  // namespace
 
-std::u16string scriptStringText(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char16_t c : text) {
-    switch (c) {
-      case u'\\':
-        out += u"\\\\";
-        break;
-      case u'\'':
-        out += u"\\'";
-        break;
-      case u'\r':
-        out += u"\\r";
-        break;
-      case u'\n':
-        out += u"\\n";
-        break;
-      // Line ends to a script parser too, though not to a person.
-      case u'\u2028':
-        out += u"\\u2028";
-        break;
-      case u'\u2029':
-        out += u"\\u2029";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 void VoteScripts::Zolt_ShowVote() {
   frame_.guard(u"zolcode.zolt_showvote", [&] {
     db::Recordset rs;
@@ -119,4 +91,4 @@ void VoteScripts::Zolt_ShowVote() {
   });
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::publish

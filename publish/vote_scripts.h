@@ -5,24 +5,25 @@
 #include <string>
 #include <string_view>
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::output {
 class PageWriter;
+}  // namespace vaxor::output
+
+namespace vaxor::publish {
 
 class VoteScripts {
  public:
-  VoteScripts(Frame& frame, PageWriter& writer) : frame_(frame), writer_(writer) {}
+  VoteScripts(frame::Frame& frame, output::PageWriter& writer) : frame_(frame), writer_(writer) {}
 
   void Zolt_ShowVote();
 
  private:
-  Frame& frame_;
-  PageWriter& writer_;
+  frame::Frame& frame_;
+  output::PageWriter& writer_;
 };
 
-// `text` as it may stand between the apostrophes of a script string: backslashes, apostrophes and
-// line ends escaped, everything else (well-formed text in particular) unchanged.
-std::u16string scriptStringText(std::u16string_view text);
-
-}  // namespace vaxor
+}  // namespace vaxor::publish

@@ -1,6 +1,5 @@
 #include "render/article_item.h"
 
-#include "collector/html_filters.h"
 #include "frame/text_helpers.h"
 #include "host/db/connection.h"
 #include "host/db/recordset.h"
@@ -8,6 +7,7 @@
 #include "host/encoding.h"
 #include "host/runtime.h"
 #include "host/script_error.h"
+#include "markup/html_filters.h"
 #include "render/article_steps.h"
 
 namespace vaxor::render {
@@ -21,7 +21,6 @@ bool noLink(std::u16string_view attributes) {
 bool isNullOrEmpty(const Variant& v) {
   return v.isNull() || rt::text(v).empty();
 }
-
 
 std::u16string fontColour(const std::u16string& colour, const std::u16string& text) {
   if (colour.empty()) return text;
@@ -159,7 +158,7 @@ std::u16string ArticleItem::title(std::u16string_view attributes) {
   if (itemType() == 9) return linkGroupTitle(attributes, colour);
   std::u16string shown = columnText(ArticleColumn::Title);
   if (options_.titleWidth.given()) {
-    shown = text::gotTopic(shown, options_.titleWidth.value(), options_.cutSuffix);
+    shown = frame::gotTopic(shown, options_.titleWidth.value(), options_.cutSuffix);
   }
   shown = fontColour(colour, shown);
   if (!noLink(attributes)) {
@@ -178,7 +177,7 @@ std::u16string ArticleItem::linkGroupTitle(std::u16string_view attributes,
     std::u16string shown = pair.title;
     if (cut) {
       if (budget < 0) budget = 0;
-      shown = text::gotTopic(pair.title, budget, options_.cutSuffix);
+      shown = frame::gotTopic(pair.title, budget, options_.cutSuffix);
       budget -= textWidth(pair.title) + 1;
     }
     if (noLink(attributes)) {
@@ -197,9 +196,9 @@ std::u16string ArticleItem::linkGroupTitle(std::u16string_view attributes,
 std::u16string ArticleItem::shortText(ArticleColumn column, std::u16string_view attributes) {
   const Variant& value = row_[column];
   if (isNullOrEmpty(value)) return {};
-  std::u16string shown = text::showStr(rt::text(value));
+  std::u16string shown = frame::showStr(rt::text(value));
   if (options_.contentWidth.given()) {
-    shown = text::gotSummary(shown, options_.contentWidth.value(), options_.cutSuffix);
+    shown = frame::gotSummary(shown, options_.contentWidth.value(), options_.cutSuffix);
   }
   if (noLink(attributes)) return shown;
   return u"<a href='" + link() + u"' " + std::u16string(attributes) + u">" + shown + u"</a>";
@@ -233,11 +232,11 @@ std::u16string ArticleItem::body(std::u16string_view length, bool plain) {
   const Variant& content = row_[ArticleColumn::Content];
   if (isNullOrEmpty(content)) return {};
   std::u16string shown = rt::text(content);
-  if (plain) shown = applyHtmlFilter(shown, HtmlFilter::All);
-  shown = rt::Replace(text::showStr(shown), u"[SitePath]", settings_.sitePath);
+  if (plain) shown = markup::applyHtmlFilter(shown, markup::HtmlFilter::All);
+  shown = rt::Replace(frame::showStr(shown), u"[SitePath]", settings_.sitePath);
   if (noLink(length)) return shown;
   // The argument is the length of the cut, and it stands in the link tag as well.
-  shown = text::gotSummary(shown, CutWidth(Variant(length)).value(), kBodySuffix);
+  shown = frame::gotSummary(shown, CutWidth(Variant(length)).value(), kBodySuffix);
   if (plain && !settings_.linkedAutoSummary) return shown;
   return u"<a href='" + link() + u"' " + std::u16string(length) + u">" + shown + u"</a>";
 }
@@ -272,7 +271,7 @@ std::u16string ArticleItem::argumentValue(int field, std::u16string_view argumen
     case kUpdateTimeField: {
       const Variant& time = row_[ArticleColumn::UpdateTime];
       if (!rt::IsDate(time)) return {};
-      return text::formatTime(rt::CDate(time), argument);
+      return frame::formatTime(rt::CDate(time), argument);
     }
     case kContentField:
       return body(argument, false);

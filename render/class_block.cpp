@@ -7,12 +7,12 @@
 #include "host/db/sql_safety.h"
 #include "host/page/values.h"
 #include "host/runtime.h"
-#include "labels/tag_guard.h"
+#include "markup/tag_guard.h"
 #include "render/article_item.h"
 #include "render/class_block_support.h"
 #include "render/list_pages.h"
 
-namespace vaxor {
+namespace vaxor::render {
 namespace {
 
 constexpr std::u16string_view kSelectClasses = u"select * from ArticleClass where ";
@@ -21,7 +21,7 @@ constexpr std::u16string_view kSelectClasses = u"select * from ArticleClass wher
 // with the template's extension.
 std::u16string classPage(const Variant& filepath, const Variant& layoutPath) {
   if (layoutPath.isNull()) return rt::text(filepath);
-  return rt::text(filepath) + u"/index." + render::pageExtension(rt::text(layoutPath));
+  return rt::text(filepath) + u"/index." + pageExtension(rt::text(layoutPath));
 }
 
 void replaceIfPresent(std::u16string& item, std::u16string_view tag, std::u16string_view value) {
@@ -93,7 +93,7 @@ void ClassBlock::Zolt_AutoJC(Variant&, Variant&, Variant& jcWebContent, Variant&
     const std::u16string itemTemplate = rt::Replace(rt::text(jcWebContent), u"[SitePath]", sitePath);
     const PictureSize size{rt::text(jcImgWidth), rt::text(jcImgHeight)};
     std::u16string& block = frame_.classBlockOutput;
-    render::ColumnGrid grid(jcShowCols.integer());
+    ColumnGrid grid(jcShowCols.integer());
     grid.begin(block);
 
     db::Recordset rs;
@@ -106,12 +106,13 @@ void ClassBlock::Zolt_AutoJC(Variant&, Variant&, Variant& jcWebContent, Variant&
     int32_t number = 1;
     for (; !rs.eof(); rs.moveNext()) {
       std::u16string item = itemTemplate;
-      const std::u16string page = neutralizeTags(classPage(rs.field(cFolder), rs.field(cLayout)));
-      const std::u16string linkUrl = neutralizeTags(rt::text(rs.field(cLink)));
+      const std::u16string page =
+          markup::neutralizeTags(classPage(rs.field(cFolder), rs.field(cLayout)));
+      const std::u16string linkUrl = markup::neutralizeTags(rt::text(rs.field(cLink)));
       const std::u16string link = linkUrl.empty() ? sitePath + page : linkUrl;
-      const std::u16string picture = neutralizeTags(rt::text(rs.field(cPicture)));
+      const std::u16string picture = markup::neutralizeTags(rt::text(rs.field(cPicture)));
       replaceIfPresent(item, u"[ShowClassLink]", link);
-      replaceIfPresent(item, u"[ShowClassName]", neutralizeTags(rt::text(rs.field(cName))));
+      replaceIfPresent(item, u"[ShowClassName]", markup::neutralizeTags(rt::text(rs.field(cName))));
       replaceIfPresent(item, u"[ShowClassID]", rt::text(rs.field(cId)));
       replaceIfPresent(item, u"[ShowClassArr]", rt::CStr(Variant(number)));
       if (item.find(u"[ShowClassArticleSum]") != std::u16string::npos) {
@@ -128,7 +129,7 @@ void ClassBlock::Zolt_AutoJC(Variant&, Variant&, Variant& jcWebContent, Variant&
         item = rt::Replace(item, u"[ShowClassImg]", classPicture(picture, sitePath, link, size));
       }
       replaceIfPresent(item, u"[ShowClassImgUrl]", sitePath + picture);
-      replaceIfPresent(item, u"[ShowContent]", neutralizeTags(rt::text(rs.field(cReadme))));
+      replaceIfPresent(item, u"[ShowContent]", markup::neutralizeTags(rt::text(rs.field(cReadme))));
       grid.addCell(block, item);
       grid.breakFullRow(block);
       ++number;
@@ -138,4 +139,4 @@ void ClassBlock::Zolt_AutoJC(Variant&, Variant&, Variant& jcWebContent, Variant&
   });
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::render

@@ -6,13 +6,15 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::render {
 
 class ClassBlock {
  public:
-  explicit ClassBlock(Frame& frame) : frame_(frame) {}
+  explicit ClassBlock(frame::Frame& frame) : frame_(frame) {}
 
   // `jcClassID` (empty: 0) and `jcShowCols` (empty: 1) come back as whole numbers. `jcOnly` 1
   // lists the class, 2 it and its siblings, 3 its parent, 4 the parent and its siblings, any
@@ -30,7 +32,7 @@ class ClassBlock {
   Variant parentOf(std::u16string_view classId);
   void noteMissingParent();
 
-  Frame& frame_;
+  frame::Frame& frame_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::render

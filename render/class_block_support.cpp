@@ -4,7 +4,7 @@
 #include "host/runtime.h"
 #include "render/article_item.h"
 
-namespace vaxor {
+namespace vaxor::render {
 namespace {
 
 bool isEmptyOption(const Variant& option) {
@@ -36,7 +36,7 @@ std::u16string classPicture(std::u16string_view picture, std::u16string_view sit
       u" width='" + size.width + u"' height='" + size.height + u"'";
   const std::u16string kind = rt::LCase(rt::Right(picture, 3));
   // The Flash movie is addressed as stored, without the site path.
-  if (kind == u"swf") return render::flashObject(picture, sizeText);
+  if (kind == u"swf") return flashObject(picture, sizeText);
   std::u16string out;
   out += u"<a href='";
   out += target;
@@ -51,4 +51,4 @@ std::u16string classPicture(std::u16string_view picture, std::u16string_view sit
   return out;
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::render

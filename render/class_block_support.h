@@ -6,7 +6,7 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
+namespace vaxor::render {
 
 // An option that becomes `fallback` when empty (Empty or ""), else a whole number (CLng).
 Variant wholeNumberOr(const Variant& option, int32_t fallback);
@@ -24,4 +24,4 @@ struct PictureSize {
 std::u16string classPicture(std::u16string_view picture, std::u16string_view sitePath,
                             std::u16string_view target, const PictureSize& size);
 
-}  // namespace vaxor
+}  // namespace vaxor::render

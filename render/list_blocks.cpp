@@ -14,7 +14,7 @@
 #include "render/list_class.h"
 #include "render/list_options.h"
 
-namespace vaxor {
+namespace vaxor::render {
 namespace {
 
 using namespace render;
@@ -81,7 +81,7 @@ int32_t publishLimit(const Variant& publishPageNumber) {
 
 }  // namespace
 
-ListBlocks::ListBlocks(Frame& frame, PageWriter& writer)
+ListBlocks::ListBlocks(frame::Frame& frame, output::PageWriter& writer)
     : frame_(frame), pageBar_(frame), pages_(frame, writer, pageBar_) {}
 
 ListBlocks::~ListBlocks() = default;
@@ -182,4 +182,4 @@ void ListBlocks::Zolt_AutoJS(const Variant& filepath, Variant& FileExt, const Va
   if (page != entry) strindex = Variant(std::move(page));
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::render

@@ -14,16 +14,19 @@
 #include "render/list_pages.h"
 #include "render/page_bar.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
-class PageWriter;
+}  // namespace vaxor::frame
 
-namespace render {
+namespace vaxor::output {
+class PageWriter;
+}  // namespace vaxor::output
+
+namespace vaxor::render {
+
 class ClassNames;
 class ItemTemplate;
 struct ListOptions;
-}  // namespace render
 
 // One list label as the label expander hands it over.
 struct ListLabel {
@@ -37,7 +40,7 @@ struct ListLabel {
 
 class ListBlocks {
  public:
-  ListBlocks(Frame& frame, PageWriter& writer);
+  ListBlocks(frame::Frame& frame, output::PageWriter& writer);
   ~ListBlocks();
 
   // An article list label: the block is left in the frame's block output; for a list with
@@ -52,20 +55,20 @@ class ListBlocks {
                    std::span<Variant> options, Variant* cPageNum);
 
   PageBar& pageBar() { return pageBar_; }
-  render::ListPages& pages() { return pages_; }
+  ListPages& pages() { return pages_; }
 
  private:
-  void articleList(const render::ListOptions& options, std::u16string_view filepath,
+  void articleList(const ListOptions& options, std::u16string_view filepath,
                    std::u16string_view tag, std::u16string_view itemTemplate, std::u16string& page);
   // The item template with the site path put in, compiled once per page.
-  const render::ItemTemplate& compiled(std::u16string_view itemTemplate);
+  const ItemTemplate& compiled(std::u16string_view itemTemplate);
 
-  Frame& frame_;
+  frame::Frame& frame_;
   PageBar pageBar_;
-  render::ListPages pages_;
-  std::unordered_map<std::u16string, std::unique_ptr<render::ItemTemplate>> templates_;
+  ListPages pages_;
+  std::unordered_map<std::u16string, std::unique_ptr<ItemTemplate>> templates_;
   // The classes items name, read once per page: publishing does not change them.
-  std::unique_ptr<render::ClassNames> classNames_;
+  std::unique_ptr<ClassNames> classNames_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::render

@@ -4,7 +4,7 @@
 
 #include "frame/frame.h"
 #include "host/runtime.h"
-#include "publish/page_writer.h"
+#include "output/page_writer.h"
 #include "render/page_bar.h"
 
 namespace vaxor::render {

@@ -8,13 +8,17 @@
 #include <string>
 #include <string_view>
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
-class PageBar;
-class PageWriter;
+}  // namespace vaxor::frame
 
-namespace render {
+namespace vaxor::output {
+class PageWriter;
+}  // namespace vaxor::output
+
+namespace vaxor::render {
+
+class PageBar;
 
 // The display types that page-bar tags ask for: "[Perpage,0]", "[Perpage,2]", ... (type 1 is
 // for dynamic lists and has no tag).
@@ -73,7 +77,7 @@ struct ListPageSettings {
 
 class ListPages {
  public:
-  ListPages(Frame& frame, PageWriter& writer, PageBar& bar)
+  ListPages(frame::Frame& frame, output::PageWriter& writer, PageBar& bar)
       : frame_(frame), writer_(writer), bar_(bar) {}
 
   // Lays out the list (in the frame's block output) and, for a list with pages, writes the page
@@ -86,11 +90,10 @@ class ListPages {
   void putPageBars(ListPageSettings& settings, int64_t current, int64_t records,
                    std::u16string& page);
 
-  Frame& frame_;
-  PageWriter& writer_;
+  frame::Frame& frame_;
+  output::PageWriter& writer_;
   PageBar& bar_;
   std::u16string item_;
 };
 
-}  // namespace render
-}  // namespace vaxor
+}  // namespace vaxor::render

@@ -6,8 +6,7 @@
 #include "host/runtime.h"
 #include "host/script_error.h"
 
-namespace vaxor {
-namespace render {
+namespace vaxor::render {
 namespace {
 
 std::u16string number(int64_t n) {
@@ -170,15 +169,13 @@ std::u16string pageBarText(PageBarRequest& request, std::u16string_view sitePath
   return BarBuilder(request, sitePath, cgiPath).build();
 }
 
-}  // namespace render
-
-void PageBar::show(render::PageBarRequest& request) {
+void PageBar::show(PageBarRequest& request) {
   frame_.guard(u"zolcode.zolt_showpage", [&] { build(request); });
 }
 
-void PageBar::build(render::PageBarRequest& request) {
-  std::u16string bar = render::pageBarText(request, rt::text(frame_.config.SitePath),
-                                           rt::text(frame_.config.CgiPath));
+void PageBar::build(PageBarRequest& request) {
+  std::u16string bar =
+      pageBarText(request, rt::text(frame_.config.SitePath), rt::text(frame_.config.CgiPath));
   frame_.pageBar = std::move(bar);
   if (request.type == 1) frame_.response().Write(frame_.pageBar);
 }
@@ -190,7 +187,7 @@ void PageBar::Zolt_ShowPage(const Variant& strName, const Variant& CurrentPage,
                             const Variant&, Variant& PublishPageNumber,
                             const Variant& PublishClassid) {
   frame_.guard(u"zolcode.zolt_showpage", [&] {
-    render::PageBarRequest request;
+    PageBarRequest request;
     request.name = rt::text(strName);
     request.currentPage = rt::CLng(CurrentPage);
     request.totalNumber = rt::CLng(totalnumber);
@@ -209,4 +206,4 @@ void PageBar::Zolt_ShowPage(const Variant& strName, const Variant& CurrentPage,
   });
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::render

@@ -10,11 +10,11 @@
 
 #include "host/variant.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace render {
+namespace vaxor::render {
 
 struct PageBarRequest {
   std::u16string name;  // the dynamic list's address, or the base name of the static files
@@ -35,15 +35,13 @@ struct PageBarRequest {
 std::u16string pageBarText(PageBarRequest& request, std::u16string_view sitePath,
                            std::u16string_view cgiPath);
 
-}  // namespace render
-
 class PageBar {
  public:
-  explicit PageBar(Frame& frame) : frame_(frame) {}
+  explicit PageBar(frame::Frame& frame) : frame_(frame) {}
 
   // Leaves the bar in the frame's page bar text; display type 1 also writes it into the
   // response. Failures are reported under "zolcode.zolt_showpage" and leave the text as it was.
-  void show(render::PageBarRequest& request);
+  void show(PageBarRequest& request);
 
   // `PublishPageNumber` is written back (0 becomes the page count plus 1); `Language` is not
   // used.
@@ -54,9 +52,9 @@ class PageBar {
                      const Variant& PublishClassid);
 
  private:
-  void build(render::PageBarRequest& request);
+  void build(PageBarRequest& request);
 
-  Frame& frame_;
+  frame::Frame& frame_;
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::render

@@ -14,7 +14,7 @@
 #include "render/product_item.h"
 #include "render/product_steps.h"
 
-namespace vaxor {
+namespace vaxor::render {
 namespace {
 
 using namespace render;
@@ -51,7 +51,7 @@ void markEmptyPageBars(std::u16string& page) {
 
 }  // namespace
 
-ProductList::ProductList(Frame& frame, ListPages& pages) : frame_(frame), pages_(pages) {}
+ProductList::ProductList(frame::Frame& frame, ListPages& pages) : frame_(frame), pages_(pages) {}
 
 ProductList::~ProductList() = default;
 
@@ -129,4 +129,4 @@ void ProductList::Zolt_AutoecJS(const Variant& filepath, Variant& FileExt, const
   if (page != entry) strindex = Variant(std::move(page));
 }
 
-}  // namespace vaxor
+}  // namespace vaxor::render

@@ -12,19 +12,19 @@
 #include "host/variant.h"
 #include "render/list_blocks.h"
 
-namespace vaxor {
-
+namespace vaxor::frame {
 class Frame;
+}  // namespace vaxor::frame
 
-namespace render {
+namespace vaxor::render {
+
 class ClassNames;
 class ListPages;
 struct ListOptions;
-}  // namespace render
 
 class ProductList {
  public:
-  ProductList(Frame& frame, render::ListPages& pages);
+  ProductList(frame::Frame& frame, ListPages& pages);
   ~ProductList();
 
   // A product list label as the label expander hands it over (its page number is not used): the
@@ -40,13 +40,12 @@ class ProductList {
                      std::span<Variant> options);
 
  private:
-  void productList(const render::ListOptions& options, std::u16string_view filepath,
-                   std::u16string_view tag, std::u16string_view itemTemplate,
-                   std::u16string& page);
+  void productList(const ListOptions& options, std::u16string_view filepath,
+                   std::u16string_view tag, std::u16string_view itemTemplate, std::u16string& page);
 
-  Frame& frame_;
-  render::ListPages& pages_;
-  std::unique_ptr<render::ClassNames> classNames_;  // read once per page
+  frame::Frame& frame_;
+  ListPages& pages_;
+  std::unique_ptr<ClassNames> classNames_;  // read once per page
 };
 
-}  // namespace vaxor
+}  // namespace vaxor::render

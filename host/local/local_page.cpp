@@ -14,7 +14,8 @@ void BufferSink::flush() {
 LocalPage::LocalPage(const ObjectFactory& factory, LocalPageSettings settings,
                      ResponseSink* forward)
     : sink_(forward), events_(std::make_shared<CapturingEventLog>(settings.syslog)) {
-  context_.application = std::make_shared<Application>(u"Application");
+  context_.application = settings.application ? settings.application
+                                              : std::make_shared<Application>(u"Application");
   context_.session = std::make_shared<Session>(u"Session");
   context_.request = std::make_shared<Request>();
   context_.response = std::make_shared<Response>(sink_);

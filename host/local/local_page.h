@@ -35,6 +35,8 @@ struct LocalPageSettings {
   std::optional<Date> now;           // a fixed page clock; the system clock when unset
   bool syslog = true;                // also send event-log entries to syslog
   http::FetchPolicy fetch{};         // its state folder defaults to "data/http" below siteFolder
+  // The process's Application, when the host shares one among its pages; a new one when unset.
+  std::shared_ptr<Application> application;
 };
 
 class LocalPage {

@@ -15,10 +15,19 @@ struct RequestCookie {
   KeyedValues keys;
 };
 
+// A file sent with a multipart form; its field in the form holds the file name.
+struct UploadedFile {
+  std::u16string field;
+  std::u16string fileName;
+  std::string contentType;
+  std::string bytes;
+};
+
 class Request : public Dispatch {
  public:
   KeyedValues query;            // texts
   KeyedValues form;             // texts
+  std::vector<UploadedFile> files;
   KeyedValues serverVariables;  // texts
   std::vector<std::pair<std::u16string, RequestCookie>> cookies;
 

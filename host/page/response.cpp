@@ -64,6 +64,29 @@ Variant Response::invoke(std::u16string_view name, CallKind kind, std::span<Vari
                 return Variant();
               })
           .property(
+              u"Status", [](Response& r, Args&) { return Variant(r.head().status); },
+              [](Response& r, Args& a) {
+                r.head().status = rt::text(a[a.size() - 1]);
+                return Variant();
+              })
+          .property(
+              u"ContentType", [](Response& r, Args&) { return Variant(r.head().contentType); },
+              [](Response& r, Args& a) {
+                r.head().contentType = rt::text(a[a.size() - 1]);
+                return Variant();
+              })
+          .property(
+              u"Charset", [](Response& r, Args&) { return Variant(r.head().charset); },
+              [](Response& r, Args& a) {
+                r.head().charset = rt::text(a[a.size() - 1]);
+                return Variant();
+              })
+          .method(u"AddHeader",
+                  [](Response& r, Args& a) {
+                    r.head().headers.emplace_back(rt::text(a[0]), rt::text(a[1]));
+                    return Variant();
+                  })
+          .property(
               u"IsClientConnected",
               [](Response& r, Args&) { return Variant(r.IsClientConnected()); }, nullptr);
   return table.invoke(*this, name, kind, args);

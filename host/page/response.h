@@ -20,6 +20,14 @@ class ResponseSink {
   virtual bool connected() const { return true; }
 };
 
+// What an HTTP host sends before the body. The command line has no use for it.
+struct ResponseHead {
+  std::u16string status = u"200 OK";
+  std::u16string contentType = u"text/html";
+  std::u16string charset;  // empty: the site's
+  std::vector<std::pair<std::u16string, std::u16string>> headers;  // Response.AddHeader
+};
+
 // A response cookie: a value or keys, and an optional expiry date.
 struct ResponseCookie {
   std::u16string value;
@@ -51,6 +59,8 @@ class Response : public Dispatch {
   [[noreturn]] void Redirect(std::u16string_view url);
   bool IsClientConnected() const { return sink_.connected(); }
   ResponseCookie& cookie(std::u16string_view name);
+  ResponseHead& head() { return head_; }
+  const ResponseHead& head() const { return head_; }
 
   // For the host, at the end of the page: flushes what is left.
   void finish() { Flush(); }
@@ -70,6 +80,7 @@ class Response : public Dispatch {
   std::optional<std::u16string> redirect_;
   bool ended_ = false;
   std::vector<std::pair<std::u16string, ResponseCookie>> cookies_;
+  ResponseHead head_;
 };
 
 }  // namespace vaxor

@@ -5,7 +5,7 @@
 namespace vaxor {
 
 // Session("key") and Application("key") read and write through the default member; Lock and
-// Unlock are accepted and do nothing, since one page runs on one thread.
+// Unlock are accepted and do nothing: every single read and write is atomic already.
 Variant ValueStore::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
   static const MemberTable<ValueStore> table =
       MemberTable<ValueStore>()
@@ -20,11 +20,11 @@ Variant ValueStore::invoke(std::u16string_view name, CallKind kind, std::span<Va
           .method(u"Unlock", [](ValueStore&, Args&) { return Variant(); })
           .method(u"Abandon",
                   [](ValueStore& s, Args&) {
-                    s.contents().clear();
+                    s.clear();
                     return Variant();
                   })
           .property(
-              u"Count", [](ValueStore& s, Args&) { return Variant::number(s.contents().size()); },
+              u"Count", [](ValueStore& s, Args&) { return Variant::number(s.count()); },
               nullptr);
   return table.invoke(*this, name.empty() ? u"Item" : name, kind, args);
 }

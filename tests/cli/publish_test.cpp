@@ -221,6 +221,35 @@ TEST_F(PublishedDemo, LinksLeadToFilesThatExist) {
       << "the eleventh newest story of the channel is on its second list page";
 }
 
+// The class bar and its drop-down menus, which every page includes as scripts: a menu for every
+// channel with subclasses, and every class and picture they name is there.
+TEST_F(PublishedDemo, ClassBarOpensAMenuOfEveryChannel) {
+  auto script = [](const char* name) {
+    std::string text = toUtf8(decodeText(test::readFile(webRoot() / "js" / name), "gb2312"));
+    // The bar stands in a script string: its apostrophes carry backslashes.
+    for (std::size_t at = text.find("\\'"); at != std::string::npos; at = text.find("\\'", at)) {
+      text.erase(at, 1);
+    }
+    return text;
+  };
+  const std::string bar = script("classmenu.js");
+  const std::string menus = script("menu.js");
+  for (const auto& root : query(database(), "SELECT RootID FROM ArticleClass WHERE ParentID=0")) {
+    EXPECT_NE(bar.find("ShowMenu(menu" + root[0] + ",100)"), std::string::npos) << root[0];
+    EXPECT_NE(menus.find("var menu" + root[0] + "=\""), std::string::npos) << root[0];
+  }
+  std::set<std::string> targets;
+  for (const std::string& text : {bar, menus}) {
+    for (const std::string& link : linksOf(text)) targets.insert(localTarget("/", link));
+  }
+  EXPECT_TRUE(targets.contains("/images/tree_line1.gif"));
+  EXPECT_TRUE(targets.contains("/Images/tree_folder4.gif"));
+  EXPECT_TRUE(targets.contains("/tech/digital/camera"));
+  for (const std::string& target : targets) {
+    EXPECT_TRUE(targetExists(webRoot(), target)) << target;
+  }
+}
+
 // The article pages a class's list pages link to from their main column, page by page.
 std::vector<std::set<std::string>> listedArticles(const std::map<std::string, std::string>& pages,
                                                   const std::string& folder,
@@ -355,6 +384,7 @@ TEST(VaxorPublish, RefusesBadArguments) {
       {{"article", "1", "-3"}, "unknown option -3"},
       {{"article", ""}, "\"\" is not a class or article number"},
       {{"index", "1"}, "\"index\" takes no numbers"},
+      {{"menus", "1"}, "\"menus\" takes no numbers"},
       {{}, "say what to publish"},
   };
   for (const Case& c : cases) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "collector/article_store.h"
-#include "frame/parts.h"
+#include "component/parts.h"
 #include "host/db/connection.h"
 #include "host/db/recordset.h"
 #include "host/runtime.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "collector/remote_fetch.h"
-#include "frame/parts.h"
+#include "component/parts.h"
 #include "host/encoding.h"
 #include "host/http/robots_cache.h"
 #include "host/http/xmlhttp_object.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "collector/html_filters.h"
 #include "host/encoding.h"
+#include "markup/html_filters.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,16 +23,17 @@ TEST(FiltersByName, EveryFilterIsReachableThroughTheListForm) {
   test::TempDir dir;
   const std::string page = toUtf8(kPage);
   json calls = json::array({{{"new", "z"}, {"progid", "vaxor.zolcode4"}}});
-  for (std::u16string_view name : htmlFilterNames()) {
+  for (std::u16string_view name : markup::htmlFilterNames()) {
     calls.push_back({{"call", "z.Do_DeCodeFilterA"}, {"args", {page, toUtf8(name)}}});
   }
   const json out = test::callPage({{"calls", calls}}, dir.path());
-  ASSERT_EQ(out["calls"].size(), htmlFilterNames().size() + 1);
-  for (std::size_t i = 0; i < htmlFilterNames().size(); ++i) {
-    const std::u16string_view name = htmlFilterNames()[i];
+  ASSERT_EQ(out["calls"].size(), markup::htmlFilterNames().size() + 1);
+  for (std::size_t i = 0; i < markup::htmlFilterNames().size(); ++i) {
+    const std::u16string_view name = markup::htmlFilterNames()[i];
     const json& call = out["calls"][i + 1];
     ASSERT_TRUE(call["error"].is_null()) << call.dump();
-    const std::string expected = toUtf8(applyHtmlFilter(kPage, *htmlFilterNamed(name)));
+    const std::string expected =
+        toUtf8(markup::applyHtmlFilter(kPage, *markup::htmlFilterNamed(name)));
     EXPECT_EQ(call["value"], expected) << toUtf8(name);
     EXPECT_NE(call["value"], page) << toUtf8(name) << " changed nothing";
   }

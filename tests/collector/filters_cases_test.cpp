@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "collector/html_filters.h"
 #include "host/runtime.h"
+#include "markup/html_filters.h"
 #include "tests/support/site_fixture.h"
 #include "tests/support/text.h"
 
@@ -66,17 +66,19 @@ TEST(Filters, EachFilterOnItsCases) {
       {u"CONTENT", u"<pre>x</pre>", u"<p>x</p>"},
   };
   for (const FilterCase& c : cases) {
-    EXPECT_EQ(applyHtmlFilter(c.input, *htmlFilterNamed(c.filter)), c.expected)
+    EXPECT_EQ(markup::applyHtmlFilter(c.input, *markup::htmlFilterNamed(c.filter)), c.expected)
         << test::u8(c.filter) << " on " << test::u8(c.input);
   }
 }
 
 TEST(Filters, TheSegmentationFormOfAllEscapesALoneBracket) {
-  EXPECT_EQ(applyHtmlFilter(u"a < b", HtmlFilter::All, {.escapeRemainingLessThan = true}),
+  EXPECT_EQ(
+      markup::applyHtmlFilter(u"a < b", markup::HtmlFilter::All, {.escapeRemainingLessThan = true}),
+      u"a &lt; b");
+  EXPECT_EQ(markup::applyHtmlFilterList(u"<b>a < b</b>", u"all", {.escapeRemainingLessThan = true}),
             u"a &lt; b");
-  EXPECT_EQ(applyHtmlFilterList(u"<b>a < b</b>", u"all", {.escapeRemainingLessThan = true}),
-            u"a &lt; b");
-  EXPECT_EQ(applyHtmlFilter(u"a < b", HtmlFilter::Script, {.escapeRemainingLessThan = true}),
+  EXPECT_EQ(markup::applyHtmlFilter(u"a < b", markup::HtmlFilter::Script,
+                                    {.escapeRemainingLessThan = true}),
             u"a < b");
 }
 

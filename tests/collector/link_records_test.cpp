@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/parts.h"
+#include "component/parts.h"
 #include "host/runtime.h"
 #include "tests/support/site_fixture.h"
 #include "tests/support/text.h"

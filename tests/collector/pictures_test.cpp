@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "collector/markers.h"
-#include "frame/parts.h"
+#include "component/parts.h"
 #include "host/encoding.h"
 #include "host/http/robots_cache.h"
 #include "host/runtime.h"

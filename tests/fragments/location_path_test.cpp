@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "component/parts.h"
 #include "frame/frame.h"
-#include "frame/parts.h"
 #include "tests/fragments/small_site.h"
 
 namespace vaxor {
@@ -55,7 +55,7 @@ TEST_F(LocationPathTest, PathsOfTopSecondAndThirdLevelClasses) {
     EXPECT_EQ(p.path, c.path) << c.classid;
     EXPECT_EQ(rt::text(p.folder), c.folder);
   }
-  const CurrentClass& current = site.component().frame().currentClass;
+  const frame::CurrentClass& current = site.component().frame().currentClass;
   EXPECT_EQ(current.ClassName.str(), u"朝阳");
   EXPECT_EQ(current.RootID.integer(), 1);
   EXPECT_EQ(current.ParentPath.str(), u"0,1,2,4");

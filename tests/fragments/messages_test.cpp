@@ -69,7 +69,7 @@ class AddMasterTest : public ::testing::Test {
     site.call(u"Zolt_AddMaster", args);
     return rt::text(args[0]);
   }
-  Frame& frame() { return site.component().frame(); }
+  frame::Frame& frame() { return site.component().frame(); }
   SiteFixture site;
 };
 

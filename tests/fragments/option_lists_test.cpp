@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "component/parts.h"
 #include "fragments/option_lists.h"
-#include "frame/parts.h"
 #include "tests/fragments/small_site.h"
 
 namespace vaxor {

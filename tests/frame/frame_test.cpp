@@ -18,7 +18,7 @@ TEST(Frame, VersionIsFixed) {
 
 TEST(Frame, SyscodeReadsTheConfigurationOnce) {
   SiteFixture site;
-  const SiteConfig& config = site.component().frame().config;
+  const frame::SiteConfig& config = site.component().frame().config;
   EXPECT_EQ(config.SiteName.str(), u"示例网站");
   EXPECT_EQ(config.MakeArticleNum.integer(), 20);
   EXPECT_EQ(config.MakeFileNameFormat.str(), u"1");
@@ -47,7 +47,7 @@ TEST(Frame, FailuresAreReportedOnceInTheEventLogAndTheResponse) {
 
 TEST(Frame, ReportFormatsMatchTheConvention) {
   SiteFixture site;
-  Frame& frame = site.component().frame();
+  frame::Frame& frame = site.component().frame();
   frame.report(ScriptError(-2147217900, u"boom", std::source_location()), u"zolcode.zolt_x");
   EXPECT_EQ(site.takeResponse(), u" Error boom LINE0 Routine : zolcode.zolt_x");
   EXPECT_EQ(site.page().events().back().text,
@@ -56,7 +56,7 @@ TEST(Frame, ReportFormatsMatchTheConvention) {
 
 TEST(Frame, PassThroughFailuresAreNotReported) {
   SiteFixture site;
-  Frame& frame = site.component().frame();
+  frame::Frame& frame = site.component().frame();
   EXPECT_THROW(frame.guard(u"x", [] { throw ScriptError(err::PassThrough, u""); }), ScriptError);
   frame.guard(u"x", [] { throw ScriptError(err::TypeMismatch); });
   EXPECT_EQ(site.page().events().size(), 1u);

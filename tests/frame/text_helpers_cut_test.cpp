@@ -62,19 +62,19 @@ TEST_F(TextCutting, GotTopicCutsBeforeTheWidthIsReachedAndEncodes) {
 }
 
 TEST_F(TextCutting, TheHotPathGivesWhatTheMethodGives) {
-  EXPECT_EQ(text::gotTopic(u"abcdefghij", 10, u"..."), u"abcdefg...");
-  EXPECT_EQ(text::gotTopic(u"&quot;中文&quot; 标题测试", 9, u".."), u"&quot;中文&quot;&nbsp;..");
-  EXPECT_EQ(text::gotTopic(u"", 10, u"..."), u"");
+  EXPECT_EQ(frame::gotTopic(u"abcdefghij", 10, u"..."), u"abcdefg...");
+  EXPECT_EQ(frame::gotTopic(u"&quot;中文&quot; 标题测试", 9, u".."), u"&quot;中文&quot;&nbsp;..");
+  EXPECT_EQ(frame::gotTopic(u"", 10, u"..."), u"");
 }
 
 // The walk's widths are those of the code page for every code unit.
 TEST(TextWidths, TheWalkMeasuresEveryCharacterAsTheCodePageDoes) {
   for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
     const std::u16string c(1, static_cast<char16_t>(unit));
-    const std::size_t cut = text::cutPosition(c, 1);
+    const std::size_t cut = frame::cutPosition(c, 1);
     ASSERT_EQ(cut == 0, charWidth(c[0]) == 2) << unit;
-    ASSERT_EQ(text::wrapTitleLines(c + c, 2) ==
-                  text::encodeTitleEntities(c) + u"\r" + text::encodeTitleEntities(c) + u"\r",
+    ASSERT_EQ(frame::wrapTitleLines(c + c, 2) ==
+                  frame::encodeTitleEntities(c) + u"\r" + frame::encodeTitleEntities(c) + u"\r",
               charWidth(c[0]) == 2)
         << unit;
   }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/parts.h"
+#include "component/parts.h"
 #include "frame/text_helpers.h"
 #include "host/runtime.h"
 #include "tests/support/site_fixture.h"
@@ -130,7 +130,7 @@ TEST_F(TextHelpersTest, IsObjInstalledAsksTheServer) {
 }
 
 TEST_F(TextHelpersTest, NohtmlPutsASpaceForEveryTagAndWritesBack) {
-  TextHelpers& helpers = site.component().parts().textHelpers;
+  frame::TextHelpers& helpers = site.component().parts().textHelpers;
   struct {
     std::u16string_view input, expected;
   } cases[] = {
@@ -142,7 +142,7 @@ TEST_F(TextHelpersTest, NohtmlPutsASpaceForEveryTagAndWritesBack) {
     Variant text{std::u16string(c.input)};
     EXPECT_EQ(helpers.nohtml(text).str(), c.expected) << test::u8(c.input);
     EXPECT_EQ(text.str(), c.expected);
-    EXPECT_EQ(text::nohtml(c.input), c.expected);
+    EXPECT_EQ(frame::nohtml(c.input), c.expected);
   }
   Variant null{Null{}};
   EXPECT_TRUE(helpers.nohtml(null).isEmpty());

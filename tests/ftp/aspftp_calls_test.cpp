@@ -32,7 +32,7 @@ int32_t errorNumberOf(const std::function<void()>& step) {
 
 TEST(AspFtpCalls, PagesCreateTheObjectByItsIdentifier) {
   ObjectFactory factory;
-  registerFtpObjects(factory);
+  aspftp::registerFtpObjects(factory);
   ScriptingContext context;
   ObjectPtr object = factory.create(u"VAXOR.AspFtp", context);
   ASSERT_TRUE(object);
@@ -41,7 +41,7 @@ TEST(AspFtpCalls, PagesCreateTheObjectByItsIdentifier) {
 }
 
 TEST(AspFtpCalls, PropertiesConvertAndTrimWhatPagesWrite) {
-  ASPFTP o;
+  aspftp::ASPFTP o;
   EXPECT_EQ(o.progId(), u"vaxor.ASPFTP");
   put(o, u"sServerName", u"  ftp.example.com  ");
   EXPECT_TRUE(call(o, u"SSERVERNAME").sameAs(Variant(u"ftp.example.com")));

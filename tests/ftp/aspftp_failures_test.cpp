@@ -59,15 +59,18 @@ TEST_F(AspFtpTest, TheServersRefusalIsKeptWithItsWords) {
   auto o = connected(FtpServer::reader);
   struct Step {
     const char* name;
-    bool (*run)(ASPFTP&, const std::u16string& local);
+    bool (*run)(aspftp::ASPFTP&, const std::u16string& local);
   };
   const Step refused[] = {
-      {"bPutFile", [](ASPFTP& o, const std::u16string& l) { return o.bPutFile(l, u"/new.htm"); }},
-      {"bMakeDir", [](ASPFTP& o, const std::u16string&) { return o.bMakeDir(u"/new"); }},
-      {"bRemoveDir", [](ASPFTP& o, const std::u16string&) { return o.bRemoveDir(u"/dir"); }},
-      {"bDeleteFile", [](ASPFTP& o, const std::u16string&) { return o.bDeleteFile(u"/page.htm"); }},
+      {"bPutFile",
+       [](aspftp::ASPFTP& o, const std::u16string& l) { return o.bPutFile(l, u"/new.htm"); }},
+      {"bMakeDir", [](aspftp::ASPFTP& o, const std::u16string&) { return o.bMakeDir(u"/new"); }},
+      {"bRemoveDir",
+       [](aspftp::ASPFTP& o, const std::u16string&) { return o.bRemoveDir(u"/dir"); }},
+      {"bDeleteFile",
+       [](aspftp::ASPFTP& o, const std::u16string&) { return o.bDeleteFile(u"/page.htm"); }},
       {"bRename",
-       [](ASPFTP& o, const std::u16string&) { return o.bRename(u"/page.htm", u"/x.htm"); }},
+       [](aspftp::ASPFTP& o, const std::u16string&) { return o.bRename(u"/page.htm", u"/x.htm"); }},
   };
   for (const auto& step : refused) {
     SCOPED_TRACE(step.name);

@@ -17,8 +17,8 @@ class AspFtpTest : public FtpServerTest {
  protected:
   // An object set up for `account`, not yet connected. The server's port is usually above 32767:
   // it goes in as the negative 16-bit number that pages would have to give.
-  static std::shared_ptr<ASPFTP> objectFor(FtpServer::Account account) {
-    auto object = std::make_shared<ASPFTP>();
+  static std::shared_ptr<aspftp::ASPFTP> objectFor(FtpServer::Account account) {
+    auto object = std::make_shared<aspftp::ASPFTP>();
     object->setTimeouts(kQuickTimeouts);
     object->setServerName(fromUtf8(FtpServer::kHost));
     object->setUserID(fromUtf8(account.user));
@@ -26,7 +26,7 @@ class AspFtpTest : public FtpServerTest {
     object->setPort(static_cast<int16_t>(server().port()));
     return object;
   }
-  static std::shared_ptr<ASPFTP> connected(FtpServer::Account account) {
+  static std::shared_ptr<aspftp::ASPFTP> connected(FtpServer::Account account) {
     auto object = objectFor(account);
     EXPECT_TRUE(object->bConnect()) << toUtf8(object->sError());
     return object;

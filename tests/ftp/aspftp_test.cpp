@@ -9,7 +9,7 @@ namespace vaxor::test {
 namespace {
 
 TEST(AspFtpObject, StartsWithTheDocumentedStateAndNeedsAServerName) {
-  ASPFTP o;
+  aspftp::ASPFTP o;
   EXPECT_EQ(o.sUserID(), u"anonymous");
   EXPECT_EQ(o.sPort(), 0);
   EXPECT_TRUE(o.bPassiveMode());
@@ -37,7 +37,7 @@ TEST(AspFtpObject, StartsWithTheDocumentedStateAndNeedsAServerName) {
   EXPECT_TRUE(o.bCloseFile());
   EXPECT_FALSE(o.bGetDir());
   EXPECT_EQ(o.sError(), u"6: ") << "no connection to list";
-  EXPECT_EQ(ASPFTP::sConvertCrLf(u"a\r\nb\nc\r"), u"a<br>b\nc\r");
+  EXPECT_EQ(aspftp::ASPFTP::sConvertCrLf(u"a\r\nb\nc\r"), u"a<br>b\nc\r");
 }
 
 TEST_F(AspFtpTest, MakesEntersAndRemovesFolders) {
@@ -215,7 +215,7 @@ TEST_F(AspFtpTest, NamesWithLineBreaksAreRefusedBeforeAnythingIsSent) {
 
 TEST_F(AspFtpTest, OneShotOperationsConnectAndLeaveNothingOpen) {
   writeFile(local("up.bin"), binaryBytes(5000));
-  ASPFTP o;
+  aspftp::ASPFTP o;
   o.setTimeouts(kQuickTimeouts);
   o.setPort(static_cast<int16_t>(server().port()));
   const std::u16string host = u" 127.0.0.1 ", user = u"writer", pass = u"writer-pw";

@@ -137,7 +137,7 @@ TEST_F(MirrorTest, OffOrMisconfiguredMirroring) {
   }
   EXPECT_EQ(site.takeResponse(), u"");
   configure({0, 1});
-  Frame& frame = site.component().frame();
+  frame::Frame& frame = site.component().frame();
   frame.props.isuseFTP = Variant(true);
   frame.props.userFTP = Variant(u"writer");  // one user for two servers
   EXPECT_THROW(site.call(u"MakeFTPFile", {Variant(u"/a.html"), Variant(u"a")}), ScriptError);

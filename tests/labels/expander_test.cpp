@@ -166,12 +166,12 @@ TEST_F(ExpanderTest, LabelFilesAreParsedOncePerChangeAcrossPages) {
     label(name, {.css = fromUtf8(name)});
     page += u"[zolt]" + fromUtf8(name) + u"[/zolt]";
   }
-  const std::size_t before = LabelCache::shared().parses();
+  const std::size_t before = labels::LabelCache::shared().parses();
   for (int run = 0; run < 3; ++run) {
     site.newPage();
     EXPECT_TRUE(expand(page).starts_with(u"l0l1l2"));
   }
-  EXPECT_EQ(LabelCache::shared().parses() - before, 20u);
+  EXPECT_EQ(labels::LabelCache::shared().parses() - before, 20u);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class LiteralExpander {
       const std::u16string name = Replace(Replace(piece, u"[zolt]", u""), u"[/zolt]", u"");
       t = Replace(t, piece, simpleLabel(name));
     }
-    const SiteConfig& c = site_.component().frame().config;
+    const frame::SiteConfig& c = site_.component().frame().config;
     t = Replace(t, u"[ClassID]", u"0");
     t = Replace(t, u"[CgiPath]", rt::text(c.CgiPath));
     t = Replace(t, u"[SitePath]", rt::text(c.SitePath));
@@ -102,11 +102,11 @@ class LiteralExpander {
   std::u16string simpleLabel(const std::u16string& name) {
     const std::string bytes = test::readFile(
         site_.webRoot() / toUtf8(Replace(u"Templets/Model/" + name + u".xml", u"//", u"/")));
-    auto parsed = parseLabelFile(bytes);
-    if (bytes.empty() || !std::holds_alternative<LabelFile>(parsed)) {
+    auto parsed = labels::parseLabelFile(bytes);
+    if (bytes.empty() || !std::holds_alternative<labels::LabelFile>(parsed)) {
       return u"[无此简单标签：" + name + u"]";
     }
-    const LabelFile& label = std::get<LabelFile>(parsed);
+    const labels::LabelFile& label = std::get<labels::LabelFile>(parsed);
     const int32_t type = label.CodeType.empty() ? 0 : rt::CLng(Variant(label.CodeType));
     std::u16string css = label.CodeCss;
     if (type == 1 && (InStr(css, u"[ClassName]") > 0 || InStr(css, u"[ClassMoreLink]") > 0)) {

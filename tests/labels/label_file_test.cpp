@@ -14,19 +14,19 @@
 namespace vaxor {
 namespace {
 
-LabelFile parsed(std::string_view bytes) {
-  auto result = parseLabelFile(bytes);
-  if (auto* error = std::get_if<LabelFileError>(&result)) {
+labels::LabelFile parsed(std::string_view bytes) {
+  auto result = labels::parseLabelFile(bytes);
+  if (auto* error = std::get_if<labels::LabelFileError>(&result)) {
     ADD_FAILURE() << test::u8(error->reason);
     return {};
   }
-  return std::get<LabelFile>(result);
+  return std::get<labels::LabelFile>(result);
 }
 
 TEST(LabelFile, ReadsEveryDeclaredEncoding) {
   const test::LabelContent content{.type = u"0", .css = u"<b>新闻中心 'x'</b>", .attr = u"1,2"};
   for (const char* charset : {"gb2312", "GBK", "utf-8", "gb18030", "utf-16"}) {
-    LabelFile label = parsed(test::labelDocument(content, charset));
+    labels::LabelFile label = parsed(test::labelDocument(content, charset));
     EXPECT_EQ(label.CodeCss, content.css) << charset;
     EXPECT_EQ(label.CodeAttr, u"1,2");
   }
@@ -39,7 +39,7 @@ TEST(LabelFile, ReadsEveryDeclaredEncoding) {
 }
 
 TEST(LabelFile, TakesTheFirstElementOfEachNameAnywhereBelowTheRoot) {
-  LabelFile label = parsed(
+  labels::LabelFile label = parsed(
       "<root><group><CodeType>1</CodeType><CodeCss>a<i>b</i><![CDATA[<c>]]>&lt;d&gt;</CodeCss>"
       "</group><CodeType>2</CodeType><CodeName> n </CodeName></root>");
   EXPECT_EQ(label.CodeType, u"1");
@@ -58,7 +58,7 @@ TEST(LabelFile, TypeIsANumberOrNone) {
   };
   for (const Case& c : {Case{u"", 0}, Case{u"1", 1}, Case{u" 11 ", 11}, Case{u"x", std::nullopt},
                         Case{u"2a", std::nullopt}}) {
-    LabelFile label;
+    labels::LabelFile label;
     label.CodeType = c.text;
     EXPECT_EQ(label.type(), c.type) << test::u8(c.text);
   }
@@ -67,14 +67,14 @@ TEST(LabelFile, TypeIsANumberOrNone) {
 TEST(LabelFile, RefusesWhatItCannotRead) {
   for (const char* bad :
        {"", "<a><b></a>", "<?xml version=\"1.0\" encoding=\"x-unknown\"?><a/>", "just text"}) {
-    auto result = parseLabelFile(bad);
-    ASSERT_TRUE(std::holds_alternative<LabelFileError>(result)) << bad;
-    EXPECT_FALSE(std::get<LabelFileError>(result).reason.empty());
+    auto result = labels::parseLabelFile(bad);
+    ASSERT_TRUE(std::holds_alternative<labels::LabelFileError>(result)) << bad;
+    EXPECT_FALSE(std::get<labels::LabelFileError>(result).reason.empty());
   }
 }
 
 TEST(LabelFile, DocumentTypesAndTheirEntitiesAreNotFollowed) {
-  LabelFile label = parsed(
+  labels::LabelFile label = parsed(
       "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY secret SYSTEM \"file:///etc/passwd\">"
       "<!ENTITY word \"expanded\">]><r><CodeCss>&secret;&word;&amp;&#20013;</CodeCss></r>");
   EXPECT_EQ(label.CodeCss.find(u"root:"), std::u16string::npos);
@@ -83,12 +83,12 @@ TEST(LabelFile, DocumentTypesAndTheirEntitiesAreNotFollowed) {
 }
 
 TEST(LabelPaths, NamesStayInTheLabelFolder) {
-  EXPECT_EQ(labelWebPath(u"news"), u"/Templets/Model/news.xml");
-  EXPECT_EQ(labelWebPath(u"/news"), u"/Templets/Model/news.xml");
-  EXPECT_EQ(labelWebPath(u"top/news"), u"/Templets/Model/top/news.xml");
+  EXPECT_EQ(labels::labelWebPath(u"news"), u"/Templets/Model/news.xml");
+  EXPECT_EQ(labels::labelWebPath(u"/news"), u"/Templets/Model/news.xml");
+  EXPECT_EQ(labels::labelWebPath(u"top/news"), u"/Templets/Model/top/news.xml");
   for (const char16_t* name :
        {u"../../manage/x", u"..\\..\\x", u"a/../../b", u"../x", u"c:/x", u"/../x"}) {
-    EXPECT_EQ(labelWebPath(name), std::nullopt) << test::u8(name);
+    EXPECT_EQ(labels::labelWebPath(name), std::nullopt) << test::u8(name);
   }
 }
 
@@ -96,7 +96,7 @@ TEST(LabelCache, ParsesAFileOncePerChange) {
   test::TempDir dir;
   const auto file = dir.path() / "a.xml";
   test::writeFile(file, test::labelDocument({.css = u"one"}));
-  LabelCache cache;
+  labels::LabelCache cache;
   EXPECT_EQ(cache.load(file).label->CodeCss, u"one");
   EXPECT_EQ(cache.load(file).label->CodeCss, u"one");
   EXPECT_EQ(cache.parses(), 1u);
@@ -106,7 +106,7 @@ TEST(LabelCache, ParsesAFileOncePerChange) {
   EXPECT_EQ(cache.parses(), 2u);
 
   test::writeFile(file, "<broken");
-  LabelLoad broken = cache.load(file);
+  labels::LabelLoad broken = cache.load(file);
   EXPECT_FALSE(broken);
   EXPECT_FALSE(broken.error.empty());
   std::filesystem::remove(file);
@@ -120,14 +120,14 @@ TEST(LabelCache, ServesSeveralThreads) {
     test::writeFile(dir.path() / (std::to_string(i) + ".xml"),
                     test::labelDocument({.css = fromUtf8(std::to_string(i))}));
   }
-  LabelCache cache(4);  // smaller than the set: entries come and go while others read them
+  labels::LabelCache cache(4);  // smaller than the set: entries come and go while others read them
   std::vector<std::thread> threads;
   std::atomic<int> wrong{0};
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&] {
       for (int round = 0; round < 200; ++round) {
         const int i = round % 8;
-        LabelLoad load = cache.load(dir.path() / (std::to_string(i) + ".xml"));
+        labels::LabelLoad load = cache.load(dir.path() / (std::to_string(i) + ".xml"));
         if (!load || load.label->CodeCss != fromUtf8(std::to_string(i))) ++wrong;
       }
     });

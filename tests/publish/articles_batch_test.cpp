@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/publish/articles_support.h"
-#include "tests/publish/publish_testing.h"
 #include "tests/support/ftp_server.h"
+#include "tests/support/publish_testing.h"
 
 namespace vaxor {
 namespace {

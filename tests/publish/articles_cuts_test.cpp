@@ -15,7 +15,7 @@ namespace {
 std::vector<std::u16string> pagesOf(const std::u16string& body, std::size_t length) {
   std::vector<std::u16string> pages;
   std::size_t start = 0;
-  for (std::size_t end : automaticPageEnds(body, length)) {
+  for (std::size_t end : publish::automaticPageEnds(body, length)) {
     EXPECT_GT(end, start) << "an empty page";
     pages.push_back(body.substr(start, end - start));
     start = end;
@@ -48,15 +48,15 @@ std::u16string chineseArticle(std::size_t paragraphs) {
 
 TEST(ArticleCuts, ABodyOfThePageLengthIsOnePageAndOneMoreCharacterMakesTwo) {
   const std::u16string body = repeat(u"中", 100);
-  EXPECT_EQ(automaticPageEnds(body, 100), std::vector<std::size_t>{100});
-  EXPECT_EQ(automaticPageEnds(body + u"文", 100), (std::vector<std::size_t>{100, 101}));
+  EXPECT_EQ(publish::automaticPageEnds(body, 100), std::vector<std::size_t>{100});
+  EXPECT_EQ(publish::automaticPageEnds(body + u"文", 100), (std::vector<std::size_t>{100, 101}));
 }
 
 TEST(ArticleCuts, ALineBreakAfterThePageLengthEndsThePage) {
   // The only tag is "<br>" at positions 150 to 153 (from 1): page 1 keeps it.
   const std::u16string body = repeat(u"a", 149) + u"<br>" + repeat(u"b", 147);
   ASSERT_EQ(body.size(), 300u);
-  const std::vector<std::size_t> ends = automaticPageEnds(body, 100);
+  const std::vector<std::size_t> ends = publish::automaticPageEnds(body, 100);
   ASSERT_GE(ends.size(), 2u);
   EXPECT_EQ(ends[0], 153u);
   EXPECT_EQ(body.substr(ends[0], 1), u"b");
@@ -77,7 +77,7 @@ TEST(ArticleCuts, MarkupAfterTheLastTextStaysOnTheLastPage) {
 TEST(ArticleCuts, AParagraphEndAheadOfATableEndsThePage) {
   const std::u16string body = repeat(u"a", 105) + u"</p><p>" + repeat(u"b", 40) +
                               u"<table><tr><td>t</td></tr></table>" + repeat(u"c", 100);
-  const std::vector<std::size_t> ends = automaticPageEnds(body, 100);
+  const std::vector<std::size_t> ends = publish::automaticPageEnds(body, 100);
   EXPECT_EQ(body.substr(0, ends[0]), repeat(u"a", 105) + u"</p>");
 }
 
@@ -140,7 +140,7 @@ TEST(ArticleCuts, ElementsThatMustBeClosedStayWhole) {
 
 TEST(ArticleCuts, AnElementNeverClosedDoesNotHoldTheWholeBodyOnOnePage) {
   const std::u16string body = u"<font color=red>" + repeat(u"红", 1000);
-  EXPECT_GE(automaticPageEnds(body, 100).size(), 9u);
+  EXPECT_GE(publish::automaticPageEnds(body, 100).size(), 9u);
 }
 
 TEST(ArticleCuts, ALargeBodyIsCutInOnePass) {
@@ -148,7 +148,7 @@ TEST(ArticleCuts, ALargeBodyIsCutInOnePass) {
   // its start for every page would not finish.
   const std::u16string body = chineseArticle(9000);
   ASSERT_GT(body.size(), 2'000'000u);
-  const std::vector<std::size_t> ends = automaticPageEnds(body, 1000);
+  const std::vector<std::size_t> ends = publish::automaticPageEnds(body, 1000);
   EXPECT_GT(ends.size(), 1000u);
   EXPECT_EQ(ends.back(), body.size());
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/publish/articles_support.h"
-#include "tests/publish/publish_testing.h"
+#include "tests/support/publish_testing.h"
 
 namespace vaxor {
 namespace {

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "frame/frame.h"
-#include "tests/publish/publish_testing.h"
+#include "tests/support/publish_testing.h"
 #include "tests/support/text.h"
 
 namespace vaxor {

@@ -32,7 +32,7 @@ TEST(AllClassesTest, EveryClassIsReportedOnceAndMarkedPublished) {
   test::writeFile(site.webRoot() / "Templets/sub.htm",
                   encodeText(u"[ClassName]<[Strpath,/,0]", kDefaultCharset));
 
-  const std::size_t readsBefore = TemplateCache::shared().reads();
+  const std::size_t readsBefore = publish::TemplateCache::shared().reads();
   site.call(u"Zolt_Makeclass", {Variant(), Variant(u"all")});
 
   const std::u16string response = site.takeResponse();
@@ -52,7 +52,7 @@ TEST(AllClassesTest, EveryClassIsReportedOnceAndMarkedPublished) {
   EXPECT_EQ(rt::CLng(rs->field(0)), 200);
   EXPECT_EQ(site.readPage("/c21/index.html"), std::u16string(kStamp) + u"类21|类21");
   EXPECT_EQ(site.readPage("/c21/s37/index.htm"), std::u16string(kStamp) + u"类37</类21/类37");
-  EXPECT_EQ(TemplateCache::shared().reads() - readsBefore, 2u);
+  EXPECT_EQ(publish::TemplateCache::shared().reads() - readsBefore, 2u);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(ClassPageTest, TemplateProblemsAreNotedPerClassAndTheRunGoesOn) {
 }
 
 TEST_F(ClassPageTest, AllPublishesEveryClassWithAFolderInTableOrder) {
-  const std::size_t readsBefore = TemplateCache::shared().reads();
+  const std::size_t readsBefore = publish::TemplateCache::shared().reads();
   makeClass(Variant(), Variant(u"all"));
   EXPECT_EQ(site.takeResponse(),
             u"新闻栏目：" + published(u"/news/index.html", u"：已生成！") + u"<br><br>国内栏目：" +
@@ -60,16 +60,16 @@ TEST_F(ClassPageTest, AllPublishesEveryClassWithAFolderInTableOrder) {
                 u"<br><br>国际栏目：模板不存在！<br><br>体育栏目：模板没有填写！<br><br>");
   EXPECT_EQ(published(6), 0);
   // Both classes share one template file, read once.
-  EXPECT_EQ(TemplateCache::shared().reads() - readsBefore, 1u);
+  EXPECT_EQ(publish::TemplateCache::shared().reads() - readsBefore, 1u);
 }
 
 TEST_F(ClassPageTest, AChangedTemplateIsReadAgain) {
-  const std::size_t readsBefore = TemplateCache::shared().reads();
+  const std::size_t readsBefore = publish::TemplateCache::shared().reads();
   makeClass(Variant(1));
   templet("/Templets/class.html", u"changed [ClassName]");
   makeClass(Variant(1));
   EXPECT_EQ(site.readPage("/news/index.html"), std::u16string(kStamp) + u"changed 新闻");
-  EXPECT_EQ(TemplateCache::shared().reads() - readsBefore, 2u);
+  EXPECT_EQ(publish::TemplateCache::shared().reads() - readsBefore, 2u);
 }
 
 TEST_F(ClassPageTest, NoClassChosenEndsThePage) {

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "frame/parts.h"
+#include "component/parts.h"
 #include "host/db/recordset.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
 #include "publish/template_cache.h"
 #include "tests/labels/label_files.h"
-#include "tests/publish/publish_testing.h"
+#include "tests/support/publish_testing.h"
 #include "tests/support/text.h"
 
 namespace vaxor::test {
@@ -62,7 +62,7 @@ class PagesTest : public ::testing::Test {
     return u"<a href=" + std::u16string(webPath) + u" target='_blank' >" + std::u16string(webPath) +
            u"</a>" + std::u16string(text);
   }
-  PagePublishing& pages() { return site.component().parts().pages; }
+  publish::PagePublishing& pages() { return site.component().parts().pages; }
 
   SiteFixture site;
 };

@@ -87,12 +87,12 @@ TEST_F(HomePageTest, TheShopHomePageIsWrittenAsEcindex) {
 }
 
 TEST(IncludeFolderTest, IsTheFolderBeforeTheLastSlashOfCgiPath) {
-  EXPECT_EQ(includeFolder(u"/cgi/"), u"cgi/");
-  EXPECT_EQ(includeFolder(u"/a/b/"), u"b/");
-  EXPECT_EQ(includeFolder(u"/"), u"/");
-  EXPECT_EQ(includeFolder(u"cgi"), u"/");
-  EXPECT_EQ(classIncludePath(u"news", u"/cgi/"), u"../cgi/");
-  EXPECT_EQ(classIncludePath(u"news/china", u"/cgi/"), u"../../cgi/");
+  EXPECT_EQ(publish::includeFolder(u"/cgi/"), u"cgi/");
+  EXPECT_EQ(publish::includeFolder(u"/a/b/"), u"b/");
+  EXPECT_EQ(publish::includeFolder(u"/"), u"/");
+  EXPECT_EQ(publish::includeFolder(u"cgi"), u"/");
+  EXPECT_EQ(publish::classIncludePath(u"news", u"/cgi/"), u"../cgi/");
+  EXPECT_EQ(publish::classIncludePath(u"news/china", u"/cgi/"), u"../../cgi/");
 }
 
 }  // namespace

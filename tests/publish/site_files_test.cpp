@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/publish/publish_testing.h"
+#include "tests/support/publish_testing.h"
 #include "tests/support/text.h"
 
 namespace vaxor {

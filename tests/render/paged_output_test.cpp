@@ -1,7 +1,7 @@
 // Lists laid out in columns, cut at the article limit, and written as numbered pages with their
 // navigation bars.
 
-#include "frame/parts.h"
+#include "component/parts.h"
 #include "tests/render/list_fixture.h"
 
 namespace vaxor {
@@ -182,14 +182,14 @@ TEST(PagedOutput, TheLabelExpanderHandsTheLabelOverDirectly) {
   test::addArticles(site, 3);
   std::vector<std::u16string> options = {u"1", u"0", u"0", u"",   u"0", u"2", u"1", u"1", u"", u"",
                                          u"",  u"0", u"0", u"99", u"",  u"",  u"",  u"0", u"0"};
-  ListLabel label;
+  render::ListLabel label;
   label.filepath = u"news";
   label.fileExt = u"htm";
   label.tag = kTag;
   label.itemTemplate = u"[ShowInfoID],";
   label.options = options;
   std::u16string page = pageTemplate(u"");
-  ListBlocks& lists = site.component().parts().listBlocks;
+  render::ListBlocks& lists = site.component().parts().listBlocks;
   lists.renderArticleList(label, page);
   EXPECT_EQ(test::u8(page), "<html>3,2,</html>");
   EXPECT_EQ(test::u8(published(site, "/news/index-2.htm")), "<html>1,</html>");

@@ -21,6 +21,11 @@ void closeFd(int& fd) {
 
 CommandResult runVaxor(const std::vector<std::string>& args, const std::string& input,
                        const std::filesystem::path& workingDir) {
+  return runProgram(VAXOR_BINARY, args, input, workingDir);
+}
+
+CommandResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input, const std::filesystem::path& workingDir) {
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
@@ -32,12 +37,12 @@ CommandResult runVaxor(const std::vector<std::string>& args, const std::string& 
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
-    std::string binary = VAXOR_BINARY;
+    std::string binary = program;
     argv.push_back(binary.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execvp(binary.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);

@@ -33,7 +33,7 @@ void makeDatabase(const std::filesystem::path& file, const char* schemaName) {
 }  // namespace
 
 SiteFixture::SiteFixture(SiteOptions options) : options_(std::move(options)) {
-  registerAllObjects(factory_);
+  app::registerAllObjects(factory_);
   std::filesystem::create_directories(webRoot());
   makeDatabase(databaseFile(), "site.sql");
   makeDatabase(dir_.path() / "collector.db", "collector.sql");
@@ -87,7 +87,8 @@ void SiteFixture::newPage(bool connect) {
   } else {
     for (auto& [k, v] : session) page_->session().set(k, v);
   }
-  component_ = std::dynamic_pointer_cast<Zolcode4>(page_->createObject(u"vaxor.zolcode4"));
+  component_ =
+      std::dynamic_pointer_cast<component::Zolcode4>(page_->createObject(u"vaxor.zolcode4"));
   if (connect) call(u"syscode");
 }
 

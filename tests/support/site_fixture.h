@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/zolcode4.h"
+#include "component/zolcode4.h"
 #include "host/db/connection.h"
 #include "host/local/local_page.h"
 #include "host/page/factory.h"
@@ -43,7 +43,7 @@ class SiteFixture {
   db::Connection& connection();
 
   LocalPage& page() { return *page_; }
-  Zolcode4& component() { return *component_; }
+  component::Zolcode4& component() { return *component_; }
   const ObjectFactory& factory() const { return factory_; }
   // A fresh page and component, with the same session values.
   void newPage(bool connect = true);
@@ -62,7 +62,7 @@ class SiteFixture {
   TempDir dir_;
   ObjectFactory factory_;
   std::unique_ptr<LocalPage> page_;
-  std::shared_ptr<Zolcode4> component_;
+  std::shared_ptr<component::Zolcode4> component_;
   std::shared_ptr<db::Connection> connection_;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the demo site: title pictures, gallery pictures and thumbnails,
-product pictures, class pictures and the GIF buttons of the poll script.
+product pictures, class pictures, the GIF buttons of the poll script and the tree pictures of
+the drop-down menus.
 
 Pictures are small generated landscapes and objects in different colours with an ASCII caption
 drawn from the tiny bitmap font below. Written as PNG (and GIF where the markup names .gif)
@@ -300,6 +301,34 @@ def placeholder_gif(path, w, h, label):
     c.gif(path)
 
 
+TREE_LINE = (110, 120, 140)
+
+
+def tree_line(path, down, right):
+    """A connector of the drop-down menus, 17x16: a dotted line from the top to the middle, on to
+    the bottom when `down`, and to the right edge when `right`; none of them is the blank."""
+    c = Canvas(17, 16)
+    for y in range(0, 16 if down else 9, 2):
+        c.set(8, y, TREE_LINE)
+    if right:
+        for x in range(8, 17, 2):
+            c.set(x, 8, TREE_LINE)
+    c.gif(path)
+
+
+def tree_folder(path, open_):
+    """A folder of the drop-down menus, 15x15: open for a class with subclasses."""
+    c = Canvas(15, 15)
+    edge, body, lid = (190, 140, 30), (250, 210, 90), (255, 232, 150)
+    c.rect(1, 3, 7, 5, edge)
+    c.rect(1, 4, 14, 13, edge)
+    c.rect(2, 5, 13, 12, body)
+    if open_:
+        c.rect(3, 7, 14, 13, edge)
+        c.rect(4, 8, 14, 12, lid)
+    c.gif(path)
+
+
 def main():
     for i, (name, caption, palette) in enumerate(TITLE_PICTURES):
         title_picture(name, caption, palette, 100 + i * 7)
@@ -315,6 +344,13 @@ def main():
     placeholder_gif("images/nopic.gif", 120, 90, "NO PICTURE")
     placeholder_gif("images/nologo.gif", 88, 31, "LINK")
     placeholder_gif("cgi/images/nologo.gif", 88, 31, "LINK")
+    # The menu script names the connectors below "images/" and the folders below "Images/".
+    tree_line("images/tree_line1.gif", down=True, right=True)
+    tree_line("images/tree_line2.gif", down=False, right=True)
+    tree_line("images/tree_line3.gif", down=True, right=False)
+    Canvas(17, 16).gif("images/tree_line4.gif")
+    tree_folder("Images/tree_folder3.gif", open_=False)
+    tree_folder("Images/tree_folder4.gif", open_=True)
     print("pictures written below", WWW)
 
 

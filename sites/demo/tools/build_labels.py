@@ -53,13 +53,15 @@ LABELS = {
 <a class="logo" href="[SitePath]index.html"><img src="[SitePath]images/logo.svg" width="240" height="60" alt="[SiteName]" border="0"></a>
 <div class="banner"><img src="[SitePath]images/banner.svg" width="680" height="60" alt="同一个世界 同一个梦想" border="0"></div>
 </div>
-<div class="nav"><div class="wrap"><ul id="mainnav"><li><a href="[SitePath]index.html">首页</a></li>[zolt]nav[/zolt]</ul></div></div>""",
+<script type="text/javascript" src="[SitePath]js/menu.js"></script>
+<script type="text/javascript" src="[SitePath]js/dropmenu.js"></script>
+<div class="nav"><div class="wrap classbar" id="mainnav"><script type="text/javascript" src="[SitePath]js/classmenu.js"></script></div></div>""",
           "", "页头与导航", ""),
-    "nav": (2, "[vaxorc]<li><a href='[ShowClassLink]'>[ShowClassName]</a></li>[/vaxorc]",
+    "nav": (2, "[vaxorc] | <a href='[ShowClassLink]'>[ShowClassName]</a>[/vaxorc]",
             class_options(0, 0), "一级栏目导航", ""),
     "foot": (0, """<div class="wrap links">[zolt]friendlink[/zolt]</div>
 <div class="footer"><div class="wrap">
-<p><a href="[SitePath]index.html">网站首页</a> | <a href="[SitePath]news/index.html">新闻中心</a> | <a href="[SitePath]tech/index.html">科技数码</a> | <a href="[SitePath]life/index.html">生活休闲</a> | <a href="[SiteUrl]">[SiteUrl]</a></p>
+<p><a href="[SitePath]index.html">网站首页</a>[zolt]nav[/zolt] | <a href="[SiteUrl]">[SiteUrl]</a></p>
 <p>Copyright &copy; 2008 [SiteName] 版权所有　本站内容均为演示用虚构资讯</p>
 <p><img src="[SitePath]images/icon_static.svg" width="16" height="16" alt="" align="absmiddle"> 本页由内容管理系统生成静态页面</p>
 </div></div>

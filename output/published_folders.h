@@ -1,0 +1,47 @@
+#pragma once
+// The folders of the web root as the publishers see them: the web root mapped once per page, the
+// missing folders on the way to a file created level by level below it (never at or above it),
+// and the folders already known to exist remembered, so that writing thousands of pages into a
+// few folders costs no more than the file writes themselves.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace vaxor {
+class Server;
+}  // namespace vaxor
+
+namespace vaxor::frame {
+class Frame;
+}  // namespace vaxor::frame
+
+namespace vaxor::output {
+
+class PublishedFolders {
+ public:
+  explicit PublishedFolders(frame::Frame& frame) : frame_(frame) {}
+
+  // The disk folder that the host maps "/" to.
+  const std::filesystem::path& webRoot();
+  // The disk path of a web path through the host's mapping; a path naming the web root itself
+  // is refused as well, since no file may take its place.
+  std::filesystem::path mapFile(std::u16string_view webPath);
+  // Creates the missing folders from below the web root down to `folder`, a mapped path. A folder
+  // outside the web root is refused (the host's MapPath error).
+  void ensure(const std::filesystem::path& folder);
+  // After anything was deleted, or when the disk no longer agrees with what was remembered.
+  void forget() { known_.clear(); }
+
+ private:
+  frame::Frame& frame_;
+  const Server* server_ = nullptr;  // the server object whose mapping webRoot_ holds
+  std::filesystem::path webRoot_;
+  std::unordered_set<std::string> known_;
+};
+
+// True when `path` lies strictly below `folder`, comparing normalised paths element by element.
+bool isBelow(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+}  // namespace vaxor::output
