@@ -6,6 +6,7 @@
 #include "host/http/xmlhttp_object.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
+#include "segment/register.h"
 
 namespace vaxor::app {
 
@@ -15,6 +16,7 @@ void registerAllObjects(ObjectFactory& factory) {
   registerRegExp(factory);
   aspftp::registerFtpObjects(factory);
   registerHttpObjects(factory);
+  segment::registerSegmentObjects(factory);
   db::registerDatabaseObjects(factory);
   factory.add(u"vaxor.zolcode4",
               [](ScriptingContext&) { return std::make_shared<component::Zolcode4>(); });

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/dictionary_tables.h"
 #include "cli/site_generator.h"
 #include "cli/site_settings.h"
 #include "host/db/create_database.h"
@@ -16,10 +17,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: vaxor init DIR [--articles N] [--from SITE]\n"
+    "usage: vaxor init DIR [--articles N] [--from SITE] [--no-dictionary]\n"
     "  makes a new site folder DIR from the demo site (or from SITE), with its databases\n"
-    "  --articles N  replaces the demo articles by N generated ones over 50 classes, and the\n"
-    "                templates by the plain ones of sites/generated (the benchmark site)\n";
+    "  --articles N     replaces the demo articles by N generated ones over 50 classes, and the\n"
+    "                   templates by the plain ones of sites/generated (the benchmark site)\n"
+    "  --no-dictionary  leaves the segmentation dictionaries empty; by default they are filled\n"
+    "                   from Debian's python3-jieba word list and unicode-data readings\n"
+    "  --words FILE, --readings FILE\n"
+    "                   fill them from another word list or Unihan readings file instead\n";
 
 struct InitError {
   std::string message;
@@ -82,6 +87,8 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
   try {
     fs::path from = projectHome() / "sites" / "demo";
     int64_t articles = -1;
+    bool dictionary = true;
+    DictionaryFiles dictionaryFiles;
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string& a = args[i];
       if (a == "--articles" && i + 1 < args.size()) {
@@ -93,6 +100,12 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
         articles = std::stoll(n);
       } else if (a == "--from" && i + 1 < args.size()) {
         from = args[++i];
+      } else if (a == "--no-dictionary") {
+        dictionary = false;
+      } else if (a == "--words" && i + 1 < args.size()) {
+        dictionaryFiles.words = args[++i];
+      } else if (a == "--readings" && i + 1 < args.size()) {
+        dictionaryFiles.readings = args[++i];
       } else if (a == "-h" || a == "--help") {
         out << kUsage;
         return 0;
@@ -135,6 +148,13 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
       generateArticles(target / "data" / "site.db", articles);
     }
 
+    if (dictionary) {
+      const DictionaryCounts counts =
+          fillDictionaryTables(target / "data" / "site.db", dictionaryFiles);
+      out << "segmentation dictionary: " << counts.words << " words, " << counts.readings
+          << " character readings\n";
+    }
+
     fs::path absolute = fs::absolute(target);
     out << "created the site " << absolute.string() << '\n'
         << "publish it:  vaxor publish --site " << absolute.string() << " all\n"
@@ -143,6 +163,8 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
   } catch (const InitError& e) {
     err << "vaxor init: " << e.message << '\n';
   } catch (const SettingsError& e) {
+    err << "vaxor init: " << e.message << '\n';
+  } catch (const DictionaryError& e) {
     err << "vaxor init: " << e.message << '\n';
   } catch (const ScriptError& e) {
     err << "vaxor init: " << toUtf8(e.description()) << '\n';

@@ -6,6 +6,7 @@
 #include "cli/call_command.h"
 #include "cli/init_command.h"
 #include "cli/publish_command.h"
+#include "cli/segment_command.h"
 #include "cli/serve_command.h"
 #include "web/site_pages.h"
 
@@ -17,9 +18,12 @@ constexpr const char* kUsage =
     "commands:\n"
     "  call PAGE.json          run one page description (\"-\" reads standard input) and print a\n"
     "                          JSON account of results, response, cookies, session and events\n"
-    "  init DIR [--articles N] make a new site folder from the demo site\n"
+    "  init DIR [--articles N] [--no-dictionary]\n"
+    "                          make a new site folder from the demo site\n"
     "  publish [--site DIR] all | index | class ID... | article ID... | labels\n"
     "                          publish a site's static pages\n"
+    "  segment [--site DIR] [--min N] [--index N] [FILE|-]\n"
+    "                          cut Chinese text into words with the site's dictionary\n"
     "  serve [--site DIR] [--listen ADDR:PORT]\n"
     "                          run the site's web server: its published pages and its\n"
     "                          handler pages, with sessions in the site database\n";
@@ -46,6 +50,9 @@ int main(int argc, char** argv) {
   if (command == "publish") return vaxor::cli::runPublishCommand(rest, std::cout, std::cerr);
   if (command == "init") return vaxor::cli::runInitCommand(rest, std::cout, std::cerr);
   if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr, vaxor::web::sitePages());
+  if (command == "segment") {
+    return vaxor::cli::runSegmentCommand(rest, std::cin, std::cout, std::cerr);
+  }
   std::cerr << "vaxor: unknown command \"" << command << "\"\n" << kUsage;
   return 2;
 }

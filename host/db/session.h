@@ -43,6 +43,8 @@ class Session : public SchemaInfo, public std::enable_shared_from_this<Session> 
   // Changes at every open and close; a record set compares it with the one it was opened at.
   uint64_t generation() const { return generation_; }
   sqlite3* handle() const { return db_; }
+  // The database file while open, as it was opened.
+  const std::string& file() const { return file_; }
 
   int32_t timeoutSeconds() const { return timeoutSeconds_; }
   void setTimeoutSeconds(int32_t seconds);
