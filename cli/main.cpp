@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/call_command.h"
+#include "cli/harvest_command.h"
 #include "cli/init_command.h"
 #include "cli/publish_command.h"
 #include "cli/segment_command.h"
@@ -20,6 +21,8 @@ constexpr const char* kUsage =
     "                          JSON account of results, response, cookies, session and events\n"
     "  init DIR [--articles N] [--no-dictionary]\n"
     "                          make a new site folder from the demo site\n"
+    "  harvest [--site DIR] [--publish] [--dry-run] [all | PROJECT-ID...]\n"
+    "                          harvest articles from the collection projects' sites\n"
     "  publish [--site DIR] all | index | class ID... | article ID... | labels\n"
     "                          publish a site's static pages\n"
     "  segment [--site DIR] [--min N] [--index N] [FILE|-]\n"
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
     return vaxor::cli::runCallCommand(rest[0], std::cout, std::cerr);
   }
   if (command == "publish") return vaxor::cli::runPublishCommand(rest, std::cout, std::cerr);
+  if (command == "harvest") return vaxor::cli::runHarvestCommand(rest, std::cout, std::cerr);
   if (command == "init") return vaxor::cli::runInitCommand(rest, std::cout, std::cerr);
   if (command == "serve") return vaxor::cli::runServeCommand(rest, std::cout, std::cerr, vaxor::web::sitePages());
   if (command == "segment") {

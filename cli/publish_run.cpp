@@ -76,6 +76,7 @@ std::u16string PublishRun::request(std::string_view what,
     reportError(std::string(what) + ": " + toUtf8(e.description()));
   }
   for (const auto& event : page.events()) {
+    if (watcher_) watcher_(event);
     if (event.type == EventType::Error) reportError(toUtf8(event.text));
   }
   session = page.session().contents();

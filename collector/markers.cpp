@@ -11,14 +11,28 @@ constexpr auto npos = std::u16string_view::npos;
 
 }  // namespace
 
+std::optional<std::u16string> listRange(std::u16string_view html, std::u16string_view begin,
+                                        std::u16string_view end) {
+  const std::size_t b = html.find(begin);
+  if (b == npos) return std::nullopt;
+  const std::size_t e = html.find(end, b + 1);
+  if (e == npos) return std::nullopt;
+  return rt::Replace(html.substr(b, e - b), begin, u"");
+}
+
+std::optional<std::u16string> valueBetween(std::u16string_view html, std::u16string_view begin,
+                                           std::u16string_view end) {
+  const std::size_t b = html.find(begin);
+  if (b == npos) return std::nullopt;
+  const std::size_t e = html.find(end, b + begin.size());
+  if (e == npos) return std::nullopt;
+  return std::u16string(html.substr(b + begin.size(), e - b - begin.size()));
+}
+
 std::u16string guideListRange(std::u16string_view html, std::u16string_view begin,
                               std::u16string_view end) {
   if (begin.empty() || end.empty()) return std::u16string(kNoMarkersSet);
-  const std::size_t b = html.find(begin);
-  if (b == npos) return std::u16string(kNothingFound);
-  const std::size_t e = html.find(end, b + 1);
-  if (e == npos) return std::u16string(kNothingFound);
-  return rt::Replace(html.substr(b, e - b), begin, u"");
+  return listRange(html, begin, end).value_or(std::u16string(kNothingFound));
 }
 
 std::u16string guideFilter(std::u16string_view html, std::u16string_view begin,

@@ -2,6 +2,7 @@
 // Cutting page text by plain begin and end markers, escaping markers for regular expressions,
 // and making the links of a page absolute.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,14 @@ namespace vaxor::collector {
 // The messages of the two guide cuts.
 inline constexpr std::u16string_view kNoMarkersSet = u"没有设置过滤字段";
 inline constexpr std::u16string_view kNothingFound = u"没有找到过滤的内容";
+
+// The region from the first `begin` up to the `end` found from one character after the begin
+// marker's start, every `begin` removed from it; nullopt when either is not found.
+std::optional<std::u16string> listRange(std::u16string_view html, std::u16string_view begin,
+                                        std::u16string_view end);
+// The text between the first `begin` and the first `end` after it, both excluded.
+std::optional<std::u16string> valueBetween(std::u16string_view html, std::u16string_view begin,
+                                           std::u16string_view end);
 
 // The first region from `begin` up to the `end` found from one character after the begin
 // marker's start, every `begin` removed from it; or one of the two messages.

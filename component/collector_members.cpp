@@ -51,8 +51,22 @@ void addCollectorMembers(ComponentMembers& table) {
               [](Zolcode4& z, Args& a) { return z.parts().remotePictures.ShowPic(a.ref(0)); })
       .method(u"GetImgs",
               [](Zolcode4&, Args& a) { return collector::RemotePictures::GetImgs(a[0]); })
-      .method(u"Zolf_AutoKey", [](Zolcode4& z, Args& a) {
-        return z.parts().keywords.Zolf_AutoKey(a[0], a[1]);
+      .method(u"Zolf_AutoKey",
+              [](Zolcode4& z, Args& a) { return z.parts().keywords.Zolf_AutoKey(a[0], a[1]); })
+      .method(u"Zolt_GetList",
+              [](Zolcode4& z, Args& a) {
+                z.parts().listHarvest.Zolt_GetList(a.ref(0), a.ref(1), a.ref(2), a.ref(3));
+                return Variant();
+              })
+      .method(u"Zolt_GetDetail",
+              [](Zolcode4& z, Args& a) {
+                z.parts().detailHarvest.Zolt_GetDetail(a.ref(0), a.ref(1), a.ref(2), a.ref(3),
+                                                       a.ref(4), a.ref(5), a.ref(6), a.ref(7));
+                return Variant();
+              })
+      .method(u"Zolt_SaveInfo", [](Zolcode4& z, Args& a) {
+        z.parts().harvestDriver.Zolt_SaveInfo(a.ref(0), a.ref(1), a.ref(2), a.ref(3));
+        return Variant();
       });
 }
 

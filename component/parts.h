@@ -4,8 +4,11 @@
 
 #include "collector/article_store.h"
 #include "collector/cleaning_filters.h"
+#include "collector/detail_harvest.h"
 #include "collector/extraction.h"
+#include "collector/harvest_driver.h"
 #include "collector/keywords.h"
+#include "collector/list_harvest.h"
 #include "collector/picture_copies.h"
 #include "collector/remote_fetch.h"
 #include "collector/remote_pictures.h"
@@ -41,6 +44,10 @@ struct Zolcode4::Parts {
   collector::RemotePictures remotePictures{frame, pictureCopies, textHelpers};
   collector::Keywords keywords{frame};
   collector::ArticleStore articleStore{frame, publishing.fileNames, keywords};
+  collector::DetailHarvest detailHarvest{frame,        remoteFetch,  pictureCopies,
+                                         cleaningFilters, articleStore, articles.batch};
+  collector::ListHarvest listHarvest{frame, remoteFetch, detailHarvest};
+  collector::HarvestDriver harvestDriver{frame, detailHarvest};
 };
 
 }  // namespace vaxor::component
