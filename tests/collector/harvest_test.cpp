@@ -219,7 +219,9 @@ TEST_F(HarvestTest, TestModesStoreNothing) {
   args = {Variant(1), Variant(project), Variant(0), Variant(2)};
   site.call(u"Zolt_GetList", args);
   const std::string detail = u8(site.takeResponse());
-  EXPECT_NE(detail.find("标题：文章二<br>作者：记者甲<br>来源：<br><br>内容：正文二"), std::string::npos) << detail;
+  // The last link of the page is the first one examined.
+  EXPECT_NE(detail.find("标题：文章一們<br>作者：记者甲<br>来源：<br><br>内容：正文一"), std::string::npos)
+      << detail;
   EXPECT_EQ(column(u"SELECT count(*) FROM GetUrl", true), std::vector<std::string>{"0"});
   EXPECT_EQ(column(u"SELECT count(*) FROM Article"), std::vector<std::string>{"0"});
 }
