@@ -1,9 +1,12 @@
 #include "collector/harvest_driver.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "collector/detail_harvest.h"
 #include "frame/frame.h"
+#include "frame/text_helpers.h"
 #include "host/db/connection.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
@@ -19,6 +22,13 @@ bool blank(const Variant& v) { return rt::IsEmpty(v) || rt::IsNull(v) || rt::tex
 int64_t whole(const Variant& v) { return rt::IsNumeric(v) ? rt::CLng(v) : 0; }
 
 }  // namespace
+
+std::optional<std::u16string> HarvestDriver::storedTitle(const std::u16string& address) {
+  const auto rows = frame_.site().execute(u"select top 1 Title from Article where ComeURL=" +
+                                          db::sqlTextLiteral(frame::checkStr(address)));
+  if (rows->eof()) return std::nullopt;
+  return frame::showStr(rt::IsNull(rows->field(0)) ? u"" : rt::text(rows->field(0)));
+}
 
 void HarvestDriver::Zolt_SaveInfo(Variant& ID, Variant& ArticleID, Variant& PageNum,
                                   Variant& CinfoID) {
@@ -51,12 +61,18 @@ void HarvestDriver::Zolt_SaveInfo(Variant& ID, Variant& ArticleID, Variant& Page
       const std::u16string firstPage = rt::Trim(pages.substr(0, pages.find(u'|')));
       if (rt::CLng(PageNum) > 0 && firstPage != rt::text(gName)) PageNum = Variant(0);
       if (rt::CLng(PageNum) == 0) ArticleID = Variant();
+      // A run killed between storing an article and marking its address leaves the address
+      // unread with its article stored: it is marked now instead of being harvested twice.
+      const std::optional<std::u16string> stored =
+          rt::CLng(PageNum) == 0 ? storedTitle(rt::text(gName)) : std::nullopt;
       Variant key = row.field(u"CinfoID");
       Variant infoType(0);
       Variant title = row.field(u"GTitle");
       Variant date = row.field(u"LinkDate");
       Variant pic = row.field(u"LinkPic");
-      detail_.Zolt_GetDetail(gName, key, infoType, ArticleID, PageNum, title, date, pic);
+      if (!stored) {
+        detail_.Zolt_GetDetail(gName, key, infoType, ArticleID, PageNum, title, date, pic);
+      }
       if (blank(PageNum)) PageNum = Variant(0);
       if (rt::CLng(PageNum) == 0) {
         const int64_t found = whole(session.get(u"datacount"));
@@ -77,10 +93,10 @@ void HarvestDriver::Zolt_SaveInfo(Variant& ID, Variant& ArticleID, Variant& Page
                                        : std::floor(static_cast<double>(done) /
                                                     static_cast<double>(total) * 1000) /
                                              10));
-        row.setField(u"GStatus", Variant(detail_.succeeded() ? 1 : 0));
+        row.setField(u"GStatus", Variant(stored || detail_.succeeded() ? 1 : 0));
         row.setField(u"Gdate", Variant(frame_.now()));
         row.setField(u"IsRead", Variant(true));
-        row.setField(u"GTitle", Variant(detail_.harvestedTitle()));
+        row.setField(u"GTitle", Variant(stored ? *stored : detail_.harvestedTitle()));
         row.update();
       }
       if (done > 0) ID = Variant(static_cast<double>(done));

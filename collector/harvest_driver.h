@@ -3,6 +3,9 @@
 // address of the queue, hands it to the detail harvest, marks it done when its article is
 // complete and answers with the refresh tag of the next step.
 
+#include <optional>
+#include <string>
+
 #include "host/variant.h"
 
 namespace vaxor::frame {
@@ -23,6 +26,9 @@ class HarvestDriver {
   void Zolt_SaveInfo(Variant& ID, Variant& ArticleID, Variant& PageNum, Variant& CinfoID);
 
  private:
+  // The title of the article already stored from `address`, if there is one.
+  std::optional<std::u16string> storedTitle(const std::u16string& address);
+
   frame::Frame& frame_;
   DetailHarvest& detail_;
 };

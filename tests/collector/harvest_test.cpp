@@ -243,6 +243,18 @@ TEST_F(HarvestTest, ChainsEndAndRequestValuesAreChecked) {
   site.call(u"Zolt_SaveInfo", args);
   EXPECT_NE(u8(site.takeResponse()).find("已收集1/"), std::string::npos);
 
+  // An address whose article was stored by a run killed before the address was marked is
+  // marked now, not harvested twice.
+  site.component().frame().collector().execute(
+      u"INSERT INTO GetUrl (GName, CinfoID, IsRead, GStatus) VALUES ('" +
+      fromUtf8(server.url("/news/art1.html")) + u"', " + rt::CStr(Variant(project)) + u", 0, 0)");
+  args = {Variant(), Variant(), Variant(), Variant(u"")};
+  site.call(u"Zolt_SaveInfo", args);
+  site.takeResponse();
+  EXPECT_EQ(column(u"SELECT count(*) FROM Article"), std::vector<std::string>{"5"});
+  EXPECT_EQ(column(u"SELECT GStatus || GTitle FROM GetUrl ORDER BY ID DESC LIMIT 1", true),
+            std::vector<std::string>{"1文章一們"});
+
   // Request values that are not whole numbers never reach a statement.
   args = {Variant(u"1 or 1=1"), Variant(), Variant(), Variant(u"1")};
   site.call(u"Zolt_SaveInfo", args);
