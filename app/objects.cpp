@@ -3,6 +3,7 @@
 #include "component/zolcode4.h"
 #include "ftp/register.h"
 #include "host/db/register.h"
+#include "host/http/xmlhttp_object.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
 #include "portal/register.h"
@@ -15,6 +16,7 @@ void registerAllObjects(ObjectFactory& factory) {
               [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
   registerRegExp(factory);
   aspftp::registerFtpObjects(factory);
+  registerHttpObjects(factory);
   segment::registerSegmentObjects(factory);
   db::registerDatabaseObjects(factory);
   factory.add(u"vaxor.zolcode4",

@@ -7,6 +7,7 @@
 
 #include "app/objects.h"
 #include "cli/command_line.h"
+#include "cli/fetch_settings.h"
 #include "cli/json_values.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
@@ -208,6 +209,12 @@ int runCall(const std::string& path, std::ostream& out, std::ostream& err) {
       auto now = rt::parseDate(textOf(description["now"]));
       if (!now) throw UnusablePage{"\"now\" is not a date: " + description["now"].dump()};
       settings.now = *now;
+    }
+
+    try {
+      readFetchSettings(description.value("fetch", json()), pageFolder, settings.fetch);
+    } catch (const FetchSettingsError& e) {
+      throw UnusablePage{e.message};
     }
 
     ObjectFactory factory;

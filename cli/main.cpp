@@ -7,6 +7,7 @@
 #include "cli/call_command.h"
 #include "cli/command_line.h"
 #include "cli/friends_command.h"
+#include "cli/harvest_command.h"
 #include "cli/init_command.h"
 #include "cli/migrate_command.h"
 #include "cli/publish_command.h"
@@ -23,6 +24,8 @@ constexpr const char* kUsage =
     "                          JSON account of results, response, cookies, session and events\n"
     "  friends [--site DIR] list | approve ID | reject ID\n"
     "                          the friend-link applications of the site's form\n"
+    "  harvest [--site DIR] [--publish] [--dry-run] [all | PROJECT-ID...]\n"
+    "                          harvest articles from the collection projects' sites\n"
     "  init DIR [--articles N] [--database postgresql://...] [--no-dictionary]\n"
     "                          make a new site folder from the demo site\n"
     "  migrate --from DIR --to postgresql://...   (or --from postgresql://... --to DIR)\n"
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
   vaxor::cli::CommandLine commands(kUsage);
   vaxor::cli::addCallCommand(commands, std::cout, std::cerr);
   vaxor::cli::addFriendsCommand(commands, std::cout, std::cerr);
+  vaxor::cli::addHarvestCommand(commands, std::cout, std::cerr);
   vaxor::cli::addInitCommand(commands, std::cout, std::cerr);
   vaxor::cli::addMigrateCommand(commands, std::cout, std::cerr);
   vaxor::cli::addPublishCommand(commands, std::cout, std::cerr);

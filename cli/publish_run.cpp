@@ -42,6 +42,7 @@ std::u16string PublishRun::request(std::string_view what,
   pageSettings.webRoot = settings_.webRoot;
   pageSettings.siteFolder = settings_.folder;
   pageSettings.maxPageCharacters = settings_.maxPageCharacters;
+  pageSettings.fetch = settings_.fetch;
   ProgressLines lines(progress_);
   LocalPage page(factory_, pageSettings, &lines);
   page.response().setBuffered(false);
@@ -58,6 +59,7 @@ std::u16string PublishRun::request(std::string_view what,
     reportError(std::string(what) + ": " + toUtf8(e.description()));
   }
   for (const auto& event : page.events()) {
+    if (watcher_) watcher_(event);
     if (event.type == EventType::Error) reportError(toUtf8(event.text));
   }
   session = page.session().contents();

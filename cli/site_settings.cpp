@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/fetch_settings.h"
 #include "host/encoding.h"
 
 namespace vaxor::cli {
@@ -87,6 +88,11 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
                           ": \"max_page_characters\" must be a whole number above 0"};
     }
     s.maxPageCharacters = cap.get<std::size_t>();
+  }
+  try {
+    readFetchSettings(doc.value("fetch", json()), s.folder, s.fetch);
+  } catch (const FetchSettingsError& e) {
+    throw SettingsError{file.string() + ": " + e.message};
   }
   s.serve = readServeSettings(doc, file);
   if (!std::filesystem::is_directory(s.webRoot)) {

@@ -8,6 +8,7 @@
 
 #include "cli/serve_settings.h"
 #include "host/page/context.h"
+#include "host/http/fetch_policy.h"
 
 namespace vaxor::cli {
 
@@ -25,6 +26,7 @@ struct SiteSettings {
   std::u16string labelFolder = u"/Templets/Model/";
   std::u16string functionFrameFolder;  // empty: no function frames
   bool publishPolls = true;
+  http::FetchPolicy fetch;  // the "fetch" section (cli/fetch_settings.h)
   ServeSettings serve;
   // The drop-down menus of the class bar and the bar itself, as script files below SitePath
   // ("js/menu.js"); empty: not published.

@@ -19,6 +19,7 @@ ComponentMembers buildTable() {
   addFtpMirrorMembers(table);
   addArticleMembers(table);
   addAdsMembers(table);
+  addCollectorMembers(table);
   return table;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "host/http/fetch_policy.h"
 #include "host/page/clock.h"
 #include "host/page/event_log.h"
 #include "host/page/request.h"
@@ -31,6 +32,9 @@ struct ScriptingContext {
   // real page, and a bound on what labels that include each other over and over can cost.
   std::size_t maxPageCharacters = kDefaultMaxPageCharacters;
   static constexpr std::size_t kDefaultMaxPageCharacters = std::size_t{16} << 20;
+  // How remote pages are fetched (the site's settings); stateFolder filled in by the host or
+  // taken as "data/http" below the site folder.
+  http::FetchPolicy fetch;
 };
 
 // Objects that take the page context: the host calls OnStartPage right after creating one for a
