@@ -1,37 +1,19 @@
 #include "cli/publish_run.h"
 
-#include <sqlite3.h>
-
 #include <optional>
 
 #include "app/objects.h"
 #include "frame/publish_context.h"
+#include "host/db/connection.h"
 #include "host/db/connection_string.h"
 #include "host/db/handle_pool.h"
 #include "host/db/session.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
 #include "host/script_error.h"
+#include "search/search_index.h"
 
 namespace vaxor::cli {
-namespace {
-
-// Without statistics the planner takes "Deleted=0" for a narrow search and sorts what it finds,
-// so every related-articles list of every article would read the whole table. A database that
-// has never been analysed is analysed once (milliseconds for thousands of articles); every list
-// names its full order, so plans change the speed, never the pages.
-void gatherStatisticsOnce(sqlite3* db) {
-  sqlite3_stmt* probe = nullptr;
-  const bool analysed =
-      sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name='sqlite_stat1'", -1, &probe,
-                         nullptr) == SQLITE_OK &&
-      sqlite3_step(probe) == SQLITE_ROW;
-  sqlite3_finalize(probe);
-  if (!analysed) sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
-}
-
-}  // namespace
-
 PublishRun::PublishRun(SiteSettings settings, PublishProgress& progress)
     : settings_(std::move(settings)), progress_(progress) {
   app::registerAllObjects(factory_);
@@ -65,6 +47,8 @@ std::u16string PublishRun::request(std::string_view what,
   LocalPageSettings pageSettings;
   pageSettings.webRoot = settings_.webRoot;
   pageSettings.siteFolder = settings_.folder;
+  pageSettings.maxPageCharacters = settings_.maxPageCharacters;
+  pageSettings.fetch = settings_.fetch;
   ProgressLines lines(progress_);
   LocalPage page(factory_, pageSettings, &lines);
   page.response().setBuffered(false);
@@ -81,6 +65,7 @@ std::u16string PublishRun::request(std::string_view what,
     reportError(std::string(what) + ": " + toUtf8(e.description()));
   }
   for (const auto& event : page.events()) {
+    if (watcher_) watcher_(event);
     if (event.type == EventType::Error) reportError(toUtf8(event.text));
   }
   session = page.session().contents();
@@ -117,16 +102,28 @@ int64_t PublishRun::unchangedFiles() {
   return unchanged;
 }
 
-// Before the first page: each database is analysed if it never was. The handle then waits in the
+// Before the first page: each database is analysed if it never was (without statistics the
+// planners read whole tables for the related-articles lists; every list names its full order, so
+// plans change the speed, never the pages). The handle then waits in the
 // pool for the pages, which keeps the database open for the whole run (the last connection to
 // close would otherwise checkpoint and remove the write-ahead log after every batch).
 void PublishRun::prepareDatabases() {
+  // The article search follows what changed since the last run (harvested and edited articles)
+  // before the run publishes the pages that link to them; the first run builds it.
+  try {
+    db::Connection site;
+    site.setSiteFolder(settings_.folder);
+    site.open(settings_.connstr);
+    search::refreshSearchIndex(site);
+  } catch (const ScriptError& e) {
+    reportError("the search index could not be brought up to date: " + toUtf8(e.description()));
+  }
   for (const std::u16string* connstr : {&settings_.connstr, &settings_.cinfoconnstr}) {
     if (connstr->empty()) continue;
     try {
-      db::Session session;
-      session.open(db::sqliteDatabasePath(*connstr, settings_.folder));
-      gatherStatisticsOnce(session.handle());
+      auto session = std::make_shared<db::Session>();
+      session->open(db::databaseTarget(*connstr, settings_.folder));
+      session->engine().gatherStatisticsOnce();
     } catch (const ScriptError&) {
       // A database that cannot be opened is reported by the pages that use it.
     }

@@ -16,6 +16,7 @@
 #include "cli/progress.h"
 #include "cli/site_settings.h"
 #include "host/dispatch.h"
+#include "host/page/event_log.h"
 #include "host/page/factory.h"
 #include "host/page/keyed_values.h"
 #include "host/variant.h"
@@ -32,6 +33,8 @@ class PublishRun {
   void reportError(const std::string& text);
   bool stopped() const { return stopped_.load(); }
   const KeyedValues& session() const { return session_; }
+  // Called with every event-log entry of every page from now on.
+  void watchEvents(std::function<void(const EventEntry&)> watcher) { watcher_ = std::move(watcher); }
   void setSession(KeyedValues session) { session_ = std::move(session); }
 
   // Pages of the run leave a file that already holds their bytes (stamp aside) untouched.
@@ -78,9 +81,7 @@ class PublishRun {
   KeyedValues session_;
   std::atomic<int> errors_ = 0;
   std::atomic<bool> stopped_ = false;
-  bool keepSameBytes_ = false;
-  std::mutex recordersMutex_;
-  std::map<std::thread::id, std::unique_ptr<incremental::RunRecorder>> recorders_;
+  std::function<void(const EventEntry&)> watcher_;
 };
 
 }  // namespace vaxor::cli

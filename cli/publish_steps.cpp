@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/article_batches.h"
+#include "cli/friend_link_scripts.h"
 #include "cli/menu_scripts.h"
 #include "host/encoding.h"
 
@@ -48,10 +49,12 @@ void publishClasses(PublishRun& run, PublishProgress& progress, std::u16string i
   run.request(u"Zolt_Makeclass", {Variant(ids), Variant(action)});
 }
 
+// The home page and the friend-link scripts that it and the other pages show.
 void publishIndex(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
-  if (settings.homeTemplate.empty()) return;
-  progress.stage("index");
   run.owned(u"index", [&] {
+    publishFriendLinkScripts(run, progress);
+    if (settings.homeTemplate.empty()) return;
+    progress.stage("index");
     run.request(u"Zolt_Makeindex", {Variant(settings.homeTemplate), Variant(settings.siteId)});
   });
 }

@@ -8,6 +8,7 @@
 #include "frame/text_helpers.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 
 namespace vaxor::fragments {
@@ -71,10 +72,12 @@ Variant ArticleLinks::neighbour(std::u16string_view label, Side side, const Vari
       result = Variant(kNone);
     } else {
       const std::u16string layout = rt::text(rs.field(u"layoutPath"));
-      result = Variant(u"<a href='" + rt::text(frame_.config.SitePath) +
-                       rt::text(rs.field(u"filepath")) + u"/" + rt::text(rs.field(u"filename")) +
-                       u"." + (layout.empty() ? u"html" : afterLastDot(layout)) + u"'>" +
-                       cutTitle(rs.field(u"Title"), width) + u"</a>");
+      result =
+          Variant(u"<a href='" +
+                  attributeText(rt::text(frame_.config.SitePath) + rt::text(rs.field(u"filepath")) +
+                                u"/" + rt::text(rs.field(u"filename")) + u"." +
+                                (layout.empty() ? u"html" : afterLastDot(layout))) +
+                  u"'>" + cutTitle(rs.field(u"Title"), width) + u"</a>");
     }
     rs.close();
   });
@@ -124,9 +127,11 @@ void ArticleLinks::Zolt_Relation(Variant& key, const Variant& RelationNum,
       std::u16string extension = afterLastDot(rt::text(rs.field(layoutColumn)));
       if (extension.empty()) extension = u"html";
       const Variant& title = rs.field(titleColumn);
-      links += u"·<a href='" + sitePath + rt::text(rs.field(folderColumn)) + u"/" +
-               rt::text(rs.field(fileColumn)) + u"." + extension + u"' title='信息标题：" +
-               attributeText(title) + u"'>" + cutTitle(title, width) + u"</a><br>";
+      links += u"·<a href='" +
+               attributeText(sitePath + rt::text(rs.field(folderColumn)) + u"/" +
+                             rt::text(rs.field(fileColumn)) + u"." + extension) +
+               u"' title='信息标题：" + attributeText(rt::text(title)) + u"'>" +
+               cutTitle(title, width) + u"</a><br>";
     }
     rs.close();
     key = Variant(std::move(links));

@@ -118,9 +118,17 @@ void PageWriter::writeServerFrame(std::u16string& fpath, std::u16string& templet
   writePage(fpath, templet);
 }
 
+void PageWriter::refusePageOfFailedDatabase(std::u16string_view fpath) const {
+  if (!frame_.pageMetDatabaseFailure()) return;
+  throw ScriptError(err::DbError, u"The page " + std::u16string(fpath) +
+                                      u" was not written: the site database failed while it was "
+                                      u"built, and the published page is kept as it was");
+}
+
 void PageWriter::writePage(std::u16string& fpath, std::u16string& templet) {
   frame_.guard(kLabel, [&] {
     fpath = rt::Replace(fpath, u"//", u"/");
+    refusePageOfFailedDatabase(fpath);
     subSite_.changeChildSiteInfo(templet);
     std::string body = encodeText(templet, kDefaultCharset);
     writeFile(fpath, encodedStamp(), body);
@@ -134,6 +142,7 @@ void PageWriter::writeToHtml2(std::u16string& fpath, std::u16string& templet,
   if (namesScriptPage(fpath)) return;
   frame_.guard(kLabel2, [&] {
     fpath = rt::Replace(fpath, u"//", u"/");
+    refusePageOfFailedDatabase(fpath);
     std::string charsetName = toUtf8(charset);
     subSite_.changeChildSiteInfo(templet);
     // The legacy writer tested the text after putting the stamp in front of it, so an empty

@@ -142,6 +142,7 @@ void ArticleBatch::run(Variant& InfoNo, const Request& request) {
   std::u16string files;
   int64_t done = 0;
   for (; !rs.eof() && done < size; rs.moveNext(), ++done) {
+    frame_.startPage();
     ArticleValues article(rs, columns, sitePath);
     page.publish(article, done, 1 + done + size * (batch - 1));
     rs.setField(columns.published, Variant(1));

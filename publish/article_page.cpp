@@ -83,7 +83,7 @@ std::shared_ptr<const std::u16string> ArticlePage::templateOf(const ArticleValue
   }
   const std::u16string layout = rt::text(article.layoutPath);
   std::shared_ptr<const std::u16string> text;
-  if (!layout.empty()) text = templates_.load(frame_.server().MapPath(layout));
+  if (!layout.empty()) text = templates_.load(frame_.server().mapInside(layout, LinkUse::Whole));
   if (!text) {
     response.Write(sequence + u". " + named +
                    u"    无文章模板或者模板不存在，请为此文章选择文章模板");

@@ -77,6 +77,7 @@ void ClassPages::Zolt_Makeclass(const Variant& classidcc, const Variant& Action,
     run.findColumns(rs);
     Response& response = frame_.response();
     for (; !rs.eof(); rs.moveNext()) {
+      frame_.startPage();
       if (publishClass(run, rs)) {
         rs.setField(run.published, Variant(1));
         rs.update();
