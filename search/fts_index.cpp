@@ -1,7 +1,5 @@
 #include "search/fts_index.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -79,11 +77,10 @@ struct IndexOutOfStep {};
 
 // Runs a script of statements without parameters.
 void runScript(db::Session& session, const char* script) {
-  char* message = nullptr;
-  if (sqlite3_exec(session.handle(), script, nullptr, nullptr, &message) != SQLITE_OK) {
-    std::u16string why = fromUtf8(message ? message : "unknown failure");
-    sqlite3_free(message);
-    session.fail(err::DbError, u"the search index could not be made: " + why);
+  try {
+    session.engine().execute(script);
+  } catch (const db::EngineError& e) {
+    session.fail(err::DbError, u"the search index could not be made: " + fromUtf8(e.message));
   }
   session.schemaChanged();
 }
@@ -93,7 +90,7 @@ void runScript(db::Session& session, const char* script) {
 class WriteTransaction {
  public:
   explicit WriteTransaction(db::Session& session) : session_(session) {
-    open_ = sqlite3_get_autocommit(session_.handle()) != 0;
+    open_ = !session_.engine().inTransaction();
     if (open_) run("BEGIN IMMEDIATE");
   }
   ~WriteTransaction() {
@@ -183,9 +180,9 @@ constexpr const char* kListedColumns =
 
 // Indexes the article of the current row of a statement over kListedColumns.
 void indexRow(db::Session& session, const db::Statement& row) {
-  const int64_t id = sqlite3_column_int64(row.get(), 0);
+  const int64_t id = row.integer(0);
   insertDoc(session, docKey(columnText(row, 6), id),
-            indexedText(sqlite3_column_int64(row.get(), 1), columnText(row, 2),
+            indexedText(row.integer(1), columnText(row, 2),
                         columnText(row, 3), columnText(row, 4), columnText(row, 5)));
 }
 
@@ -239,7 +236,7 @@ bool FtsIndex::schemaCurrent() {
       "'SearchChange', 'SearchState', 'SearchOnInsert', 'SearchOnDelete', 'SearchOnUpdate')",
       kSource);
   objects.step();
-  if (sqlite3_column_int(objects.get(), 0) != kSchemaObjects) return false;
+  if (objects.integer(0) != kSchemaObjects) return false;
   db::Statement version =
       session_->prepare("SELECT Value FROM SearchState WHERE Name='tokens'", kSource);
   return version.step() && columnText(version, 0) == kTokenVersion;
@@ -278,16 +275,16 @@ void FtsIndex::applyChanges() {
     db::Statement indexed =
         session_->prepare("SELECT DocKey FROM SearchDoc WHERE ArticleID=?1", kSource);
     while (changes.step()) {
-      const int64_t id = sqlite3_column_int64(changes.get(), 0);
+      const int64_t id = changes.integer(0);
       if (!changed.empty() && changed.back() == id) continue;
       changed.push_back(id);
       indexed.reset();
       indexed.bindKey(1, id);
       if (!indexed.step()) continue;
-      const int64_t key = sqlite3_column_int64(indexed.get(), 0);
-      if (sqlite3_column_int(changes.get(), 1) == 0) throw IndexOutOfStep{};
+      const int64_t key = indexed.integer(0);
+      if (changes.integer(1) == 0) throw IndexOutOfStep{};
       removeDoc(*session_, key,
-                indexedText(sqlite3_column_int64(changes.get(), 2), columnText(changes, 3),
+                indexedText(changes.integer(2), columnText(changes, 3),
                             columnText(changes, 4), columnText(changes, 5),
                             columnText(changes, 6)));
     }
@@ -332,7 +329,7 @@ SearchHits FtsIndex::find(const SearchQuery& query, int64_t offset, int64_t limi
         "SELECT count(*) FROM ArticleSearch WHERE ArticleSearch MATCH ?1", kSource);
     bindText(count, 1, match);
     count.step();
-    hits.total = sqlite3_column_int64(count.get(), 0);
+    hits.total = count.integer(0);
   }
   if (offset >= hits.total || limit == 0) return hits;
   db::Statement page = session_->prepare(
@@ -342,7 +339,7 @@ SearchHits FtsIndex::find(const SearchQuery& query, int64_t offset, int64_t limi
   bindText(page, 1, match);
   page.bindKey(2, limit);
   page.bindKey(3, offset);
-  while (page.step()) hits.articles.push_back(sqlite3_column_int64(page.get(), 0) & kIdMask);
+  while (page.step()) hits.articles.push_back(page.integer(0) & kIdMask);
   return hits;
 }
 

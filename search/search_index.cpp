@@ -1,14 +1,17 @@
 #include "search/search_index.h"
 
 #include "host/db/connection.h"
+#include "host/db/session.h"
 #include "search/fts_index.h"
 #include "search/scan_index.h"
 
 namespace vaxor::search {
 
 std::unique_ptr<SearchIndex> openSearchIndex(db::Connection& site) {
-  // Every database the connections open today is SQLite; a server database gets the scan.
-  if (site.isOpen() && site.session()->handle()) return std::make_unique<FtsIndex>(site.session());
+  // The full-text index lives in an embedded database; a server database gets the scan.
+  if (site.isOpen() && site.session()->engineKind() == db::SqlEngine::SQLite) {
+    return std::make_unique<FtsIndex>(site.session());
+  }
   return std::make_unique<ScanIndex>(site);
 }
 
