@@ -1,7 +1,10 @@
 #include "cli/migrate_command.h"
 
+#include <filesystem>
+#include <memory>
 #include <ostream>
 
+#include "cli/command_line.h"
 #include "cli/site_migration.h"
 #include "cli/site_settings.h"
 #include "host/db/connection_string.h"
@@ -10,44 +13,18 @@
 namespace vaxor::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vaxor migrate --from DIR --to postgresql://USER@HOST:PORT/DATABASE\n"
-    "       vaxor migrate --from postgresql://... --to DIR\n"
-    "  copies the databases of the site folder DIR to an empty PostgreSQL database, or a\n"
-    "  PostgreSQL database into new SQLite files of DIR (data/site.db, data/collector.db),\n"
-    "  keeping every row and key, and switches the site's settings to the copy.\n"
-    "  A database may also be given as \"Driver=PostgreSQL;Host=...;Database=...;User=...\".\n"
-    "  A password in it is kept in DIR/data/.pgpass (readable by its owner only), never in\n"
-    "  site.json.\n";
-
-}  // namespace
-
-int runMigrateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+struct MigrateArgs {
   std::string from, to;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--from" && i + 1 < args.size()) {
-      from = args[++i];
-    } else if (a == "--to" && i + 1 < args.size()) {
-      to = args[++i];
-    } else if (a == "-h" || a == "--help") {
-      out << kUsage;
-      return 0;
-    } else {
-      err << "vaxor migrate: unknown argument " << a << '\n' << kUsage;
-      return 2;
-    }
-  }
-  if (from.empty() || to.empty()) {
-    err << "vaxor migrate: give both --from and --to\n" << kUsage;
-    return 2;
-  }
+};
+
+int runMigrate(const MigrateArgs& args, std::ostream& out, std::ostream& err) {
+  const std::string& from = args.from;
+  const std::string& to = args.to;
+  if (from.empty() || to.empty()) throw UsageError{"give both --from and --to"};
   const bool fromServer = db::namesPostgres(fromUtf8(from));
   const bool toServer = db::namesPostgres(fromUtf8(to));
   if (fromServer == toServer) {
-    err << "vaxor migrate: one side must be a site folder and the other a PostgreSQL database\n"
-        << kUsage;
-    return 2;
+    throw UsageError{"one side must be a site folder and the other a PostgreSQL database"};
   }
   auto progress = [&](const std::string& line) { out << line << std::endl; };
   try {
@@ -65,6 +42,26 @@ int runMigrateCommand(const std::vector<std::string>& args, std::ostream& out, s
     err << "vaxor migrate: " << e.what() << '\n';
   }
   return 2;
+}
+
+}  // namespace
+
+void addMigrateCommand(CommandLine& commands, std::ostream& out, std::ostream& err) {
+  auto args = std::make_shared<MigrateArgs>();
+  CLI::App& command = commands.add(
+      "migrate", "move a site's databases to a PostgreSQL server, or back",
+      [args, &out, &err] { return runMigrate(*args, out, err); });
+  command.add_option("--from", args->from, "the site folder DIR, or a PostgreSQL database")
+      ->type_name("DIR|URL");
+  command.add_option("--to", args->to, "a PostgreSQL database, or the site folder DIR")
+      ->type_name("URL|DIR");
+  command.footer(
+      "Copies the databases of the site folder DIR to an empty PostgreSQL database, or a\n"
+      "PostgreSQL database into new SQLite files of DIR (data/site.db, data/collector.db),\n"
+      "keeping every row and key, and switches the site's settings to the copy. A database\n"
+      "is postgresql://USER@HOST:PORT/DATABASE or \"Driver=PostgreSQL;Host=...;Database=...;\n"
+      "User=...\". A password in it is kept in DIR/data/.pgpass (readable by its owner only),\n"
+      "never in site.json.");
 }
 
 }  // namespace vaxor::cli

@@ -3,12 +3,12 @@
 // SQLite files and a PostgreSQL server.
 
 #include <iosfwd>
-#include <string>
-#include <vector>
 
 namespace vaxor::cli {
 
-// args: the words after "migrate". Exit status 0, or 2 with a message on `err`.
-int runMigrateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+class CommandLine;
+
+// Declares `vaxor migrate`. Exit status 0, or 2 with a message on `err`.
+void addMigrateCommand(CommandLine& commands, std::ostream& out, std::ostream& err);
 
 }  // namespace vaxor::cli

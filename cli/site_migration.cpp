@@ -37,7 +37,7 @@ std::string readSchema(const char* name) {
 }
 
 std::string siteSchema() {
-  return readSchema("site.sql") + readSchema("member.sql");
+  return readSchema("site.sql") + readSchema("member.sql") + readSchema("portal.sql");
 }
 
 SessionPtr openDatabase(const std::u16string& connectionString, const fs::path& siteFolder) {

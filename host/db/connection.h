@@ -53,7 +53,7 @@ class Connection : public Dispatch {
   const std::shared_ptr<Session>& session() const { return session_; }
 
   std::u16string_view progId() const override { return u"ADODB.Connection"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   std::shared_ptr<Session> session_;

@@ -104,7 +104,7 @@ class Recordset : public Dispatch {
   void setActiveConnection(std::shared_ptr<Connection> connection);
 
   std::u16string_view progId() const override { return u"ADODB.Recordset"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   enum class Edit { None, Changing, Adding };

@@ -216,9 +216,9 @@ void Session::record(int32_t number, std::u16string description) {
   errors_.push_back({number, std::move(description)});
 }
 
-void Session::fail(int32_t number, std::u16string description) {
+void Session::fail(int32_t number, std::u16string description, std::u16string detail) {
   record(number, description);
-  throw ScriptError(number, std::move(description));
+  throw ScriptError(number, std::move(description)).ofDatabase().withDetail(std::move(detail));
 }
 
 }  // namespace vaxor::db

@@ -79,8 +79,9 @@ class Session : public SchemaInfo, public std::enable_shared_from_this<Session> 
 
   const std::vector<ProviderError>& errors() const { return errors_; }
   void clearErrors() { errors_.clear(); }
-  // Records the failure in the errors and raises it.
-  [[noreturn]] void fail(int32_t number, std::u16string description);
+  // Records the failure in the errors and raises it as a failure of the database; `detail`
+  // (the statement, say) goes to the event log only.
+  [[noreturn]] void fail(int32_t number, std::u16string description, std::u16string detail = {});
   // Records a failure that was raised elsewhere (a rewriter error, for instance).
   void record(int32_t number, std::u16string description);
 

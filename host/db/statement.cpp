@@ -2,6 +2,7 @@
 
 #include "host/db/iso_date.h"
 #include "host/db/session.h"
+#include "host/db/sql_error.h"
 #include "host/encoding.h"
 #include "host/script_error.h"
 
@@ -85,7 +86,7 @@ bool Statement::step() {
   try {
     return stmt_->step();
   } catch (const EngineError& e) {
-    session_->fail(err::DbError, fromUtf8(e.message) + u" (SQL: " + source_ + u")");
+    session_->fail(err::DbError, fromUtf8(e.message), statementDetail(source_));
   }
 }
 

@@ -169,14 +169,17 @@ class DialectRefusals
   DialectRefusals() : DbTest(std::get<0>(GetParam())) {}
 };
 
-TEST_P(DialectRefusals, FailClearlyNamingTheStatement) {
+TEST_P(DialectRefusals, FailClearlyNamingTheStatementToTheLogOnly) {
   const RefusedCase& c = std::get<1>(GetParam());
   ScriptError e = failure(c.sql, c.dialect);
   const char16_t* reason =
       engine_ == SqlEngine::PostgreSQL && c.serverReason ? c.serverReason : c.reason;
   EXPECT_EQ(e.number(), err::DbError) << show(c.sql);
+  EXPECT_TRUE(e.fromDatabase());
   EXPECT_NE(e.description().find(reason), std::u16string::npos) << show(e.description());
-  EXPECT_NE(e.description().find(c.sql), std::u16string::npos) << show(e.description());
+  // The statement is the failure's detail, which goes to the event log; pages see the reason.
+  EXPECT_EQ(e.detail(), u"SQL: " + std::u16string(c.sql)) << show(e.detail());
+  EXPECT_EQ(e.description().find(u"SQL:"), std::u16string::npos) << show(e.description());
   ASSERT_EQ(conn_->errors().size(), 1u);
   EXPECT_EQ(conn_->errors()[0].description, e.description());
 }
