@@ -1,5 +1,6 @@
 #include "ads/banner_markup.h"
 
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 
 namespace vaxor::ads {
@@ -35,7 +36,7 @@ Variant displaybanner(const Variant& bannerfile, const Variant& bannercode, Vari
     if (rt::LCase(file).find(u"http://") == std::u16string::npos) {
       address = std::u16string(kBase) + file;
     }
-    banner = linkStart + u"<img src=\"" + address + u"\" border=0>" + linkEnd;
+    banner = linkStart + u"<img src=\"" + attributeText(address) + u"\" border=0>" + linkEnd;
   } else {
     banner = rt::Replace(rt::text(bannercode), u"$$URL$$", clickThrough());
   }

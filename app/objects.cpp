@@ -3,8 +3,10 @@
 #include "component/zolcode4.h"
 #include "ftp/register.h"
 #include "host/db/register.h"
+#include "host/http/xmlhttp_object.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
+#include "portal/register.h"
 #include "segment/register.h"
 
 namespace vaxor::app {
@@ -14,10 +16,12 @@ void registerAllObjects(ObjectFactory& factory) {
               [](ScriptingContext&) { return std::make_shared<Dictionary>(); });
   registerRegExp(factory);
   aspftp::registerFtpObjects(factory);
+  registerHttpObjects(factory);
   segment::registerSegmentObjects(factory);
   db::registerDatabaseObjects(factory);
   factory.add(u"vaxor.zolcode4",
               [](ScriptingContext&) { return std::make_shared<component::Zolcode4>(); });
+  portal::registerPortalObjects(factory);
 }
 
 }  // namespace vaxor::app

@@ -139,7 +139,7 @@ void BM_FirstRewrite(benchmark::State& state) {
   auto conn = site().connect();
   conn->session()->rewrite(kListQuery);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(rewriteSql(kListQuery, SqlDialect::Server, *conn->session()));
+    benchmark::DoNotOptimize(rewriteSql(kListQuery, SqlDialect::Server, SqlEngine::SQLite, *conn->session()));
   }
   state.SetItemsProcessed(state.iterations());
 }

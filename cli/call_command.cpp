@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "app/objects.h"
+#include "cli/command_line.h"
+#include "cli/fetch_settings.h"
 #include "cli/json_values.h"
 #include "host/encoding.h"
 #include "host/local/local_page.h"
@@ -169,10 +171,14 @@ json cookiesJson(const Response& response) {
   for (const auto& [name, cookie] : response.cookies()) {
     json keys = json::object();
     for (const auto& [k, v] : cookie.keys.items()) keys[toUtf8(k)] = variantToJson(v);
-    out[toUtf8(name)] = {{"value", toUtf8(cookie.value)},
-                         {"keys", keys},
-                         {"expires", cookie.expires ? variantToJson(Variant(*cookie.expires))
-                                                    : json(nullptr)}};
+    json entry = {{"value", toUtf8(cookie.value)},
+                  {"keys", keys},
+                  {"expires", cookie.expires ? variantToJson(Variant(*cookie.expires))
+                                             : json(nullptr)}};
+    if (cookie.httpOnly) entry["httpOnly"] = true;
+    if (cookie.secure) entry["secure"] = true;
+    if (!cookie.sameSite.empty()) entry["sameSite"] = toUtf8(cookie.sameSite);
+    out[toUtf8(name)] = std::move(entry);
   }
   return out;
 }
@@ -220,6 +226,12 @@ int runPageDescription(std::string_view text, const std::string& name,
       auto now = rt::parseDate(textOf(description["now"]));
       if (!now) throw UnusablePage{"\"now\" is not a date: " + description["now"].dump()};
       settings.now = *now;
+    }
+
+    try {
+      readFetchSettings(description.value("fetch", json()), pageFolder, settings.fetch);
+    } catch (const FetchSettingsError& e) {
+      throw UnusablePage{e.message};
     }
 
     LocalPage page(factory, settings);
@@ -282,6 +294,19 @@ int runPageDescription(std::string_view text, const std::string& name,
     err << "vaxor call: the page description is malformed: " << e.what() << '\n';
     return 2;
   }
+}
+
+void addCallCommand(CommandLine& commands, std::ostream& out, std::ostream& err) {
+  auto pages = std::make_shared<std::vector<std::string>>();
+  CLI::App& command = commands.add(
+      "call",
+      "run one page description and print a JSON account of results, response, cookies, "
+      "session and events",
+      [pages, &out, &err] {
+        if (pages->size() != 1) throw UsageError{"give one page file, or - for standard input"};
+        return runCallCommand(pages->front(), out, err);
+      });
+  command.add_option("PAGE.json", *pages, "the page description (\"-\" reads standard input)");
 }
 
 }  // namespace vaxor::cli

@@ -12,9 +12,13 @@ class ObjectFactory;
 
 namespace vaxor::cli {
 
-// Runs the page description at `path` ("-" for standard input) and writes the account to `out`.
-// Returns the process exit status: 0 when the page ran, 2 when the description is unusable (the
+class CommandLine;
+
+// Declares `vaxor call`: runs the page description it names ("-" for standard input) and writes
+// the account to `out`. Exit status 0 when the page ran, 2 when the description is unusable (the
 // reason goes to `err` on one line).
+void addCallCommand(CommandLine& commands, std::ostream& out, std::ostream& err);
+// The same for a file outside the command line; the exit status as above.
 int runCallCommand(const std::string& path, std::ostream& out, std::ostream& err);
 // The same for a description already read: `name` names it in messages, relative paths start in
 // `pageFolder`, and the page creates its objects from `factory`.

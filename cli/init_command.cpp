@@ -4,9 +4,13 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/command_line.h"
 #include "cli/dictionary_tables.h"
+#include "cli/project_home.h"
 #include "cli/site_generator.h"
+#include "cli/site_migration.h"
 #include "cli/site_settings.h"
+#include "host/db/connection_string.h"
 #include "host/db/create_database.h"
 #include "host/encoding.h"
 #include "host/script_error.h"
@@ -16,15 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: vaxor init DIR [--articles N] [--from SITE] [--no-dictionary]\n"
-    "  makes a new site folder DIR from the demo site (or from SITE), with its databases\n"
-    "  --articles N     replaces the demo articles by N generated ones over 50 classes, and the\n"
-    "                   templates by the plain ones of sites/generated (the benchmark site)\n"
-    "  --no-dictionary  leaves the segmentation dictionaries empty; by default they are filled\n"
-    "                   from Debian's python3-jieba word list and unicode-data readings\n"
-    "  --words FILE, --readings FILE\n"
-    "                   fill them from another word list or Unihan readings file instead\n";
+struct InitArgs {
+  std::vector<fs::path> folders;
+  fs::path from = projectHome() / "sites" / "demo";
+  int64_t articles = -1;
+  std::string database;
+  bool noDictionary = false;
+  DictionaryFiles dictionaryFiles;
+};
 
 struct InitError {
   std::string message;
@@ -42,13 +45,6 @@ void writeAll(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw InitError{"cannot write " + file.string()};
-}
-
-// Where the project's own files are: the source tree the command was built from, unless
-// VAXOR_HOME names another.
-fs::path projectHome() {
-  if (const char* home = std::getenv("VAXOR_HOME"); home && *home) return home;
-  return VAXOR_SOURCE_DIR;
 }
 
 bool isTemplate(const fs::path& file) {
@@ -79,45 +75,21 @@ void copySite(const fs::path& from, const fs::path& to, const std::string& chars
   }
 }
 
-}  // namespace
-
-int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  fs::path target;
+int runInit(const InitArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.folders.empty() || args.folders.front().empty()) {
+    throw UsageError{"give the folder to create"};
+  }
+  if (args.folders.size() > 1) throw UsageError{"give one folder"};
+  const fs::path& target = args.folders.front();
+  const fs::path& from = args.from;
+  const int64_t articles = args.articles;
   bool made = false;  // the folder is ours to remove again if the site cannot be finished
   try {
-    fs::path from = projectHome() / "sites" / "demo";
-    int64_t articles = -1;
-    bool dictionary = true;
-    DictionaryFiles dictionaryFiles;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      const std::string& a = args[i];
-      if (a == "--articles" && i + 1 < args.size()) {
-        const std::string& n = args[++i];
-        if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos ||
-            n.size() > 9) {
-          throw InitError{"--articles needs a whole number, not \"" + n + "\""};
-        }
-        articles = std::stoll(n);
-      } else if (a == "--from" && i + 1 < args.size()) {
-        from = args[++i];
-      } else if (a == "--no-dictionary") {
-        dictionary = false;
-      } else if (a == "--words" && i + 1 < args.size()) {
-        dictionaryFiles.words = args[++i];
-      } else if (a == "--readings" && i + 1 < args.size()) {
-        dictionaryFiles.readings = args[++i];
-      } else if (a == "-h" || a == "--help") {
-        out << kUsage;
-        return 0;
-      } else if (a.starts_with("-")) {
-        throw InitError{"unknown option " + a + "\n" + kUsage};
-      } else if (target.empty()) {
-        target = a;
-      } else {
-        throw InitError{"give one folder\n" + std::string(kUsage)};
-      }
+    const std::u16string server = fromUtf8(args.database);
+    if (!server.empty() && !db::namesPostgres(server)) {
+      throw InitError{"--database needs a PostgreSQL database (postgresql://...), not \"" +
+                      args.database + "\""};
     }
-    if (target.empty()) throw InitError{std::string("give the folder to create\n") + kUsage};
     if (fs::exists(target) && !(fs::is_directory(target) && fs::is_empty(target))) {
       throw InitError{target.string() + " already exists and is not empty; choose a new folder"};
     }
@@ -133,7 +105,9 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
     fs::path sql = projectHome() / "sql";
     std::string data = fs::exists(from / "data" / "demo.sql") ? readAll(from / "data" / "demo.sql")
                                                               : std::string();
-    db::createDatabase(target / "data" / "site.db", readAll(sql / "site.sql") + "\n" + data);
+    db::createDatabase(target / "data" / "site.db", readAll(sql / "site.sql") + "\n" +
+                                                       readAll(sql / "member.sql") + "\n" +
+                                                       readAll(sql / "portal.sql") + "\n" + data);
     db::createDatabase(target / "data" / "collector.db", readAll(sql / "collector.sql"));
     fs::remove(target / "data" / "demo.sql");
     if (articles >= 0) {
@@ -147,12 +121,21 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
       copySite(plain, target, loadSiteSettings(plain).charset);
       generateArticles(target / "data" / "site.db", articles);
     }
-
-    if (dictionary) {
+    if (!args.noDictionary) {
       const DictionaryCounts counts =
-          fillDictionaryTables(target / "data" / "site.db", dictionaryFiles);
+          fillDictionaryTables(target / "data" / "site.db", args.dictionaryFiles);
       out << "segmentation dictionary: " << counts.words << " words, " << counts.readings
           << " character readings\n";
+    }
+    if (!server.empty()) {
+      // The files made above move to the server whole, and go.
+      migrateToServer(target, server, [&](const std::string&) {});
+      std::error_code ec;
+      for (const char* name : {"site.db", "collector.db"}) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+          fs::remove(target / "data" / (std::string(name) + suffix), ec);
+        }
+      }
     }
 
     fs::path absolute = fs::absolute(target);
@@ -161,6 +144,8 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
         << "browse it:   vaxor serve --site " << absolute.string() << '\n';
     return 0;
   } catch (const InitError& e) {
+    err << "vaxor init: " << e.message << '\n';
+  } catch (const MigrationError& e) {
     err << "vaxor init: " << e.message << '\n';
   } catch (const SettingsError& e) {
     err << "vaxor init: " << e.message << '\n';
@@ -176,6 +161,35 @@ int runInitCommand(const std::vector<std::string>& args, std::ostream& out, std:
     fs::remove_all(target, ignored);
   }
   return 2;
+}
+
+}  // namespace
+
+void addInitCommand(CommandLine& commands, std::ostream& out, std::ostream& err) {
+  auto args = std::make_shared<InitArgs>();
+  CLI::App& command =
+      commands.add("init", "make a new site folder DIR from the demo site, with its databases",
+                   [args, &out, &err] { return runInit(*args, out, err); });
+  command.add_option("DIR", args->folders, "the folder to create (new or empty)");
+  addWholeNumber(command, "--articles", args->articles, 0, 999'999'999,
+                 "replaces the demo articles by N generated ones over 50 classes, and the "
+                 "templates by the plain ones of sites/generated (the benchmark site)");
+  command.add_option("--from", args->from, "makes the site from SITE instead of the demo site")
+      ->type_name("SITE");
+  command.add_option("--database", args->database,
+                     "puts the databases on a PostgreSQL server, in an empty database (also "
+                     "\"Driver=PostgreSQL;Host=...;Database=...;User=...\"); a password in it is "
+                     "kept in DIR/data/.pgpass, readable by its owner only")
+      ->type_name("URL");
+  command.add_flag("--no-dictionary", args->noDictionary,
+                   "leaves the segmentation dictionaries empty; by default they are filled from "
+                   "Debian's python3-jieba word list and unicode-data readings");
+  command.add_option("--words", args->dictionaryFiles.words,
+                     "fills the word dictionary from another word list")
+      ->type_name("FILE");
+  command.add_option("--readings", args->dictionaryFiles.readings,
+                     "fills the character readings from another Unihan readings file")
+      ->type_name("FILE");
 }
 
 }  // namespace vaxor::cli

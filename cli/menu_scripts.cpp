@@ -21,7 +21,7 @@ void publishMenuScripts(PublishRun& run, PublishProgress& progress) {
   const SiteSettings& settings = run.settings();
   if (settings.menuScript.empty() && settings.classBarScript.empty()) return;
   progress.stage("menus");
-  run.request("menus", [&](Dispatch& component) {
+  auto write = [&](Dispatch& component) {
     const Variant sitePath = dynamic_cast<component::Zolcode4&>(component).frame().config.SitePath;
     const std::u16string folder = rt::text(sitePath);
     if (!settings.menuScript.empty()) {
@@ -34,7 +34,8 @@ void publishMenuScripts(PublishRun& run, PublishProgress& progress) {
       writeFile(component, folder + settings.classBarScript,
                 u"document.write('" + rt::text(bar) + u"');\r\n");
     }
-  });
+  };
+  run.owned(u"menus", [&] { run.request("menus", write); });
 }
 
 }  // namespace vaxor::cli

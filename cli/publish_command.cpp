@@ -8,28 +8,36 @@
 #include <optional>
 
 #include "cli/article_batches.h"
+#include "cli/changed_run.h"
+#include "cli/command_line.h"
+#include "cli/database_check.h"
+#include "cli/friend_link_scripts.h"
 #include "cli/menu_scripts.h"
 #include "cli/progress.h"
 #include "cli/publish_run.h"
+#include "cli/publish_steps.h"
 #include "cli/site_rows.h"
 #include "cli/site_settings.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
+#include "host/script_error.h"
 
 namespace vaxor::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vaxor publish [--site DIR] [--quiet] [--lines] all | index | class ID... | "
-    "article ID... | labels | menus\n"
-    "  all          poll scripts, label scripts, menu scripts, function frames, every article,\n"
-    "               every class and the home page\n"
-    "  index        the home page\n"
-    "  class ID...  the pages of these classes (no ID: every class)\n"
+constexpr const char* kWhat =
+    "what to publish:\n"
+    "  all            poll scripts, label scripts, menu scripts, function frames, every article,\n"
+    "                 every class and the home page\n"
+    "  changed        the pages that what changed in the database since the last run of \"all\"\n"
+    "                 or \"changed\" reaches (the same files as \"all\" would write); removes\n"
+    "                 the pages of articles that are gone; --dry-run lists them, writes nothing\n"
+    "  index          the home page and the friend-link scripts\n"
+    "  class ID...    the pages of these classes (no ID: every class)\n"
     "  article ID...  these articles (no ID: every article)\n"
-    "  labels       the label files of the site as script files\n"
-    "  menus        the class bar and its drop-down menus as script files (menu_script and\n"
-    "               class_bar_script in site.json)\n";
+    "  labels         the label files of the site as script files\n"
+    "  menus          the class bar and its drop-down menus as script files (menu_script and\n"
+    "                 class_bar_script in site.json)\n";
 
 // Set from the signal handler: the only state a handler may touch.
 std::atomic<bool> stopRequested{false};
@@ -38,13 +46,18 @@ extern "C" void onInterrupt(int) {
   stopRequested.store(true);
 }
 
-struct UsageError {
-  std::string message;
+struct PublishArgs {
+  std::filesystem::path site = std::filesystem::current_path();
+  std::optional<ProgressMode> mode;
+  std::string what;
+  std::vector<std::string> ids;
+  bool dryRun = false;
 };
 
 std::u16string joinIds(const std::vector<std::string>& ids) {
   std::u16string joined;
   for (const auto& id : ids) {
+    if (id.size() > 1 && id[0] == '-') throw UsageError{"unknown option " + id};
     if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) {
       throw UsageError{"\"" + id + "\" is not a class or article number"};
     }
@@ -66,48 +79,6 @@ bool dropMissing(PublishRun& run, std::vector<std::string>& ids,
   return !ids.empty();
 }
 
-void publishPolls(PublishRun& run, PublishProgress& progress) {
-  progress.stage("polls");
-  run.request(u"Zolt_ShowVote", {});
-}
-
-void publishLabels(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
-  progress.stage("labels");
-  std::u16string folder = settings.labelFolder;
-  if (folder.empty() || folder.back() != u'/') folder += u'/';
-  std::filesystem::path disk = settings.webRoot / toUtf8(folder).substr(folder.front() == u'/');
-  if (!std::filesystem::is_directory(disk)) return;
-  std::vector<std::u16string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(disk)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".xml") {
-      names.push_back(folder + fromUtf8(entry.path().filename().string()));
-    }
-  }
-  std::sort(names.begin(), names.end());
-  if (names.empty()) return;
-  std::u16string list;
-  for (const auto& n : names) list += (list.empty() ? u"" : u",") + n;
-  run.request(u"Zolt_MakeJS", {Variant(u"ToJS"), Variant(list)});
-}
-
-void publishFrames(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
-  if (settings.functionFrameFolder.empty()) return;
-  progress.stage("frames");
-  run.request(u"Zolt_Makeaspframe", {Variant(settings.functionFrameFolder)});
-}
-
-void publishClasses(PublishRun& run, PublishProgress& progress, std::u16string ids,
-                    std::u16string action) {
-  progress.stage("classes");
-  run.request(u"Zolt_Makeclass", {Variant(ids), Variant(action)});
-}
-
-void publishIndex(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
-  if (settings.homeTemplate.empty()) return;
-  progress.stage("index");
-  run.request(u"Zolt_Makeindex", {Variant(settings.homeTemplate), Variant(settings.siteId)});
-}
-
 std::string plainText(std::u16string_view html) {
   std::u16string out;
   bool inTag = false;
@@ -123,44 +94,33 @@ std::string plainText(std::u16string_view html) {
   return toUtf8(out);
 }
 
-}  // namespace
-
-int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::filesystem::path siteFolder = std::filesystem::current_path();
-  std::optional<ProgressMode> mode;
-  std::vector<std::string> words;
+int runPublish(PublishArgs& args, std::ostream& out, std::ostream& err) {
   try {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      const std::string& a = args[i];
-      if (a == "--site") {
-        if (i + 1 >= args.size()) throw UsageError{"--site needs a folder"};
-        siteFolder = args[++i];
-      } else if (a == "--quiet" || a == "-q") {
-        mode = ProgressMode::Quiet;
-      } else if (a == "--lines") {
-        mode = ProgressMode::Lines;
-      } else if (a == "-h" || a == "--help") {
-        out << kUsage;
-        return 0;
-      } else if (a.starts_with("-")) {
-        throw UsageError{"unknown option " + a};
-      } else {
-        words.push_back(a);
-      }
-    }
-    if (words.empty()) throw UsageError{"say what to publish"};
-    const std::string what = words[0];
-    std::vector<std::string> ids(words.begin() + 1, words.end());
-    if ((what == "all" || what == "index" || what == "labels" || what == "menus") && !ids.empty()) {
+    if (args.what.empty()) throw UsageError{"say what to publish"};
+    const std::string& what = args.what;
+    std::vector<std::string>& ids = args.ids;
+    std::optional<ProgressMode>& mode = args.mode;
+    const std::filesystem::path& siteFolder = args.site;
+    if ((what == "all" || what == "changed" || what == "index" || what == "labels" ||
+         what == "menus") &&
+        !ids.empty()) {
       throw UsageError{"\"" + what + "\" takes no numbers"};
     }
-    if (what != "all" && what != "index" && what != "class" && what != "article" &&
-        what != "labels" && what != "menus") {
+    if (what != "all" && what != "changed" && what != "index" && what != "class" &&
+        what != "article" && what != "labels" && what != "menus") {
       throw UsageError{"unknown subcommand \"" + what + "\""};
     }
+    if (args.dryRun && what != "changed") throw UsageError{"--dry-run goes with \"changed\" only"};
     joinIds(ids);  // refuses anything but numbers before the site is touched
     SiteSettings settings = loadSiteSettings(siteFolder);
+    if (auto problem = siteDatabaseProblem(settings)) {
+      err << "vaxor publish: " << *problem
+          << "\nNothing was published. Repair the database or restore it from a backup, then "
+             "publish again.\n";
+      return 1;
+    }
     if (!mode) mode = isatty(STDOUT_FILENO) ? ProgressMode::Bar : ProgressMode::Lines;
+    if (args.dryRun) mode = ProgressMode::Quiet;
 
     stopRequested.store(false);
     struct sigaction action {};
@@ -171,24 +131,13 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
 
     PublishProgress progress(*mode, out, stopRequested);
     PublishRun run(settings, progress);
+    std::optional<ChangedSummary> changed;
     if (what == "all") {
-      // In the order the administration pages use; a stopped run starts no further step.
-      const std::function<void()> steps[] = {
-          [&] {
-            if (settings.publishPolls) publishPolls(run, progress);
-          },
-          [&] { publishLabels(run, progress, settings); },
-          [&] { publishMenuScripts(run, progress); },
-          [&] { publishFrames(run, progress, settings); },
-          [&] {
-            publishArticles(run, progress, settings.articleAction, u"", settings.articleClasses);
-          },
-          [&] { publishClasses(run, progress, u"", settings.classAction); },
-          [&] { publishIndex(run, progress, settings); },
-      };
-      for (const auto& step : steps) {
-        if (!run.stopped()) step();
-      }
+      publishEverything(run, progress);
+      if (!run.stopped() && !run.errors()) recordCompleteRun(run);
+    } else if (what == "changed") {
+      changed = publishChanged(run, progress, args.dryRun, out);
+      if (args.dryRun) return 0;
     } else if (what == "index") {
       publishIndex(run, progress, settings);
     } else if (what == "labels") {
@@ -227,6 +176,10 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
                     static_cast<long long>(progress.files()), s,
                     s > 0 ? progress.files() / s : 0.0);
       out << summary;
+      if (changed) {
+        out << ": " << changed->written << " written, " << changed->unchanged << " unchanged, "
+            << changed->removed << " removed";
+      }
       if (run.errors()) out << ", " << run.errors() << " errors";
       out << '\n';
     }
@@ -240,13 +193,31 @@ int runPublishCommand(const std::vector<std::string>& args, std::ostream& out, s
       return 1;
     }
     return 0;
-  } catch (const UsageError& e) {
-    err << "vaxor publish: " << e.message << '\n' << kUsage;
-    return 2;
   } catch (const SettingsError& e) {
     err << "vaxor publish: " << e.message << '\n';
     return 2;
+  } catch (const ScriptError& e) {
+    err << "vaxor publish: " << toUtf8(e.description()) << '\n';
+    return 1;
   }
+}
+
+}  // namespace
+
+void addPublishCommand(CommandLine& commands, std::ostream& out, std::ostream& err) {
+  auto args = std::make_shared<PublishArgs>();
+  CLI::App& command = commands.add("publish", "publish a site's static pages",
+                                   [args, &out, &err] { return runPublish(*args, out, err); });
+  command.add_option("--site", args->site, "the site folder (default: the current folder)")
+      ->type_name("DIR");
+  command.add_flag_callback("-q,--quiet", [args] { args->mode = ProgressMode::Quiet; },
+                            "print nothing but errors");
+  command.add_flag_callback("--lines", [args] { args->mode = ProgressMode::Lines; },
+                            "one line for every file written, in place of the progress bar");
+  command.add_flag("--dry-run", args->dryRun, "with changed: list the pages, write nothing");
+  command.add_option("what", args->what, "all, changed, index, class, article, labels or menus");
+  command.add_option("ID", args->ids, "class or article numbers");
+  command.footer(kWhat);
 }
 
 }  // namespace vaxor::cli

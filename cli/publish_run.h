@@ -5,16 +5,22 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cli/progress.h"
 #include "cli/site_settings.h"
 #include "host/dispatch.h"
+#include "host/page/event_log.h"
 #include "host/page/factory.h"
 #include "host/page/keyed_values.h"
 #include "host/variant.h"
+#include "incremental/run_recorder.h"
 
 namespace vaxor::cli {
 
@@ -27,7 +33,19 @@ class PublishRun {
   void reportError(const std::string& text);
   bool stopped() const { return stopped_.load(); }
   const KeyedValues& session() const { return session_; }
+  // Called with every event-log entry of every page from now on.
+  void watchEvents(std::function<void(const EventEntry&)> watcher) { watcher_ = std::move(watcher); }
   void setSession(KeyedValues session) { session_ = std::move(session); }
+
+  // Pages of the run leave a file that already holds their bytes (stamp aside) untouched.
+  void keepSameBytes() { keepSameBytes_ = true; }
+  // Runs `step` on this thread with the files its pages write owned by `kind` (the home page,
+  // the label scripts ...): what a later run needs to know which pages to build again.
+  void owned(std::u16string_view kind, const std::function<void()>& step);
+  // What the pages of every thread wrote and showed so far; the run forgets it.
+  incremental::OwnerRecords takeRecords();
+  // Files left untouched because they already held their bytes.
+  int64_t unchangedFiles();
 
   // Calls one method of a new component object between syscode and sysend, with `session` as
   // the page's session before and after; returns the response text. The page may end early (the
@@ -54,6 +72,8 @@ class PublishRun {
 
  private:
   void prepareDatabases();
+  // The recorder of this thread's pages.
+  incremental::RunRecorder& recorder();
 
   SiteSettings settings_;
   PublishProgress& progress_;
@@ -61,6 +81,7 @@ class PublishRun {
   KeyedValues session_;
   std::atomic<int> errors_ = 0;
   std::atomic<bool> stopped_ = false;
+  std::function<void(const EventEntry&)> watcher_;
 };
 
 }  // namespace vaxor::cli

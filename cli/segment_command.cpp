@@ -1,12 +1,12 @@
 #include "cli/segment_command.h"
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
+#include "cli/command_line.h"
 #include "cli/site_settings.h"
 #include "host/db/connection.h"
 #include "host/encoding.h"
@@ -17,30 +17,16 @@
 namespace vaxor::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vaxor segment [--site DIR] [--min N] [--index N] [FILE|-]\n"
-    "  cuts the text of FILE (or standard input) into words with the site's dictionary, one\n"
-    "  output line per input line, as the site's search index will hold it\n"
-    "  --site DIR  the site folder (default: the current folder)\n"
-    "  --min N     the shortest text that is cut, in bytes of two per character (default 2)\n"
-    "  --index N   prints the keyword index of the whole text instead: its N most frequent\n"
-    "              words (0: every word, most frequent first)\n";
-
-struct UsageError {
-  std::string message;
+struct SegmentArgs {
+  std::filesystem::path site = std::filesystem::current_path();
+  int64_t minimum = 0;
+  int64_t index = -1;  // -1: no index, the segmented lines
+  std::vector<std::string> sources;
 };
+
 struct InputError {
   std::string message;
 };
-
-int32_t wholeNumber(const std::string& option, const std::string& text) {
-  int32_t n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (error != std::errc() || end != text.data() + text.size() || n < 0) {
-    throw UsageError{option + " needs a whole number of 0 or more, not \"" + text + "\""};
-  }
-  return n;
-}
 
 std::string readInput(const std::string& source, std::istream& in) {
   std::ostringstream bytes;
@@ -62,44 +48,13 @@ std::u16string decodeInput(const std::string& bytes, const std::string& charset)
   return replaced ? decodeText(bytes, charset) : text;
 }
 
-}  // namespace
-
-int runSegmentCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                      std::ostream& err) {
-  std::filesystem::path siteFolder = std::filesystem::current_path();
-  int32_t minimum = 0;
+int runSegment(const SegmentArgs& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (args.sources.size() > 1) throw UsageError{"give one file, or - for standard input"};
+  const std::string source = args.sources.empty() ? "-" : args.sources.front();
+  const std::filesystem::path& siteFolder = args.site;
+  const int32_t minimum = static_cast<int32_t>(args.minimum);
   std::optional<int32_t> index;
-  std::string source = "-";
-  bool sourceGiven = false;
-  try {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      const std::string& a = args[i];
-      const auto value = [&]() -> const std::string& {
-        if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-        return args[++i];
-      };
-      if (a == "--site") {
-        siteFolder = value();
-      } else if (a == "--min") {
-        minimum = wholeNumber(a, value());
-      } else if (a == "--index") {
-        index = wholeNumber(a, value());
-      } else if (a == "-h" || a == "--help") {
-        out << kUsage;
-        return 0;
-      } else if (a != "-" && a.starts_with("-")) {
-        throw UsageError{"unknown option " + a};
-      } else if (!sourceGiven) {
-        source = a;
-        sourceGiven = true;
-      } else {
-        throw UsageError{"give one file, or - for standard input"};
-      }
-    }
-  } catch (const UsageError& e) {
-    err << "vaxor segment: " << e.message << '\n' << kUsage;
-    return 2;
-  }
+  if (args.index >= 0) index = static_cast<int32_t>(args.index);
 
   try {
     const SiteSettings settings = loadSiteSettings(siteFolder);
@@ -137,6 +92,26 @@ int runSegmentCommand(const std::vector<std::string>& args, std::istream& in, st
     err << "vaxor segment: " << toUtf8(e.description()) << '\n';
   }
   return 1;
+}
+
+}  // namespace
+
+void addSegmentCommand(CommandLine& commands, std::istream& in, std::ostream& out,
+                       std::ostream& err) {
+  auto args = std::make_shared<SegmentArgs>();
+  CLI::App& command = commands.add(
+      "segment",
+      "cut the text of FILE (or standard input) into words with the site's dictionary, one "
+      "output line per input line, as the site's search index will hold it",
+      [args, &in, &out, &err] { return runSegment(*args, in, out, err); });
+  command.add_option("--site", args->site, "the site folder (default: the current folder)")
+      ->type_name("DIR");
+  addWholeNumber(command, "--min", args->minimum, 0, INT32_MAX,
+                 "the shortest text that is cut, in bytes of two per character (default 2)");
+  addWholeNumber(command, "--index", args->index, 0, INT32_MAX,
+                 "prints the keyword index of the whole text instead: its N most frequent "
+                 "words (0: every word, most frequent first)");
+  command.add_option("FILE", args->sources, "the text (default, or \"-\": standard input)");
 }
 
 }  // namespace vaxor::cli

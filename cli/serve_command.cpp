@@ -3,27 +3,29 @@
 #include <pthread.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <ostream>
+#include <thread>
 
 #include "app/objects.h"
+#include "cli/command_line.h"
 #include "cli/site_settings.h"
+#include "host/db/connection.h"
+#include "host/db/handle_pool.h"
+#include "host/db/statement_values.h"
 #include "host/encoding.h"
 #include "host/script_error.h"
 #include "web/http_server.h"
+#include "web/pages/vote_page.h"
+#include "web/site_pages.h"
 #include "web/web_site.h"
 
 namespace vaxor::cli {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: vaxor serve [--site DIR] [--listen ADDR:PORT] [--access-log FILE] [--quiet]\n"
-    "  --listen      where to listen (default 127.0.0.1:8080, or \"serve\".listen of site.json)\n"
-    "  --access-log  append the access log to FILE instead of standard output\n"
-    "  --quiet       no access log\n";
 
 struct ServeArgs {
   std::filesystem::path site = std::filesystem::current_path();
@@ -69,7 +71,19 @@ class StopSignals {
   sigset_t previous_;
 };
 
-int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::ostream& err) {
+// The CgiPath of the site's Config row: where its dynamic pages live.
+std::string cgiPath(const SiteSettings& settings) {
+  db::Connection site;
+  site.setSiteFolder(settings.folder);
+  site.open(settings.connstr);
+  db::Statement row =
+      site.session()->prepare("SELECT CgiPath FROM Config ORDER BY ID LIMIT 1", u"vaxor serve");
+  std::string path = row.step() ? std::string(db::columnText(row, 0)) : std::string();
+  return path.empty() ? "/cgi/" : path;
+}
+
+int serve(const ServeArgs& args, const std::function<void(web::PageTable&)>& addPages,
+          std::ostream& out, std::ostream& err) {
   if (!std::filesystem::is_directory(args.site)) {
     err << "vaxor serve: the site folder " << args.site.string()
         << " does not exist (give it with --site DIR, or make one with vaxor init DIR)\n";
@@ -104,15 +118,32 @@ int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::o
     err << line << std::endl;
   };
   StopSignals signals;
+  // Every request is a page with its own connections; the handles stay open between them, as
+  // many of each file as pages can run at once.
+  unsigned workers = settings.serve.pageWorkers ? settings.serve.pageWorkers
+                                                : 4 * std::max(1u, std::thread::hardware_concurrency());
+  db::HandlePool::shared().enable(workers);
+  web::PageTable pages = web::sitePages(settings.connstr, cgiPath(settings));
+  if (addPages) addPages(pages);
   ObjectFactory factory;
   app::registerAllObjects(factory);
   web::AccessLog accessLog(logFile);
+  KeyedValues sessionStart;
+  sessionStart.set(u"connstr", Variant(settings.connstr));
+  sessionStart.set(u"cinfoconnstr", Variant(settings.cinfoconnstr));
+  sessionStart.set(u"siteid", Variant(settings.siteId));
+  KeyedValues applicationStart;
+  applicationStart.set(web::kVotesPerAddress, Variant(int32_t(settings.serve.votesPerAddress)));
+  applicationStart.set(web::kVoteAddressHours, Variant(int32_t(settings.serve.voteAddressHours)));
   web::WebSite site({.siteFolder = settings.folder,
                      .webRoot = settings.webRoot,
                      .charset = settings.charset,
                      .siteDatabase = settings.connstr,
                      .sessionTimeout = settings.serve.sessionTimeout,
-                     .trustedProxies = settings.serve.trustedProxies},
+                     .trustedProxies = settings.serve.trustedProxies,
+                     .maxPageCharacters = settings.maxPageCharacters,
+                     .sessionStart = std::move(sessionStart),
+                     .applicationStart = std::move(applicationStart)},
                     std::move(pages), factory, accessLog, errors);
   web::HttpServer server({.address = address,
                           .port = port,
@@ -132,32 +163,10 @@ int serve(const ServeArgs& args, web::PageTable pages, std::ostream& out, std::o
   return 0;
 }
 
-}  // namespace
-
-int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                    web::PageTable pages) {
-  ServeArgs parsed;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    bool hasValue = i + 1 < args.size();
-    if (a == "--site" && hasValue) {
-      parsed.site = args[++i];
-    } else if (a == "--listen" && hasValue) {
-      parsed.listen = args[++i];
-    } else if (a == "--access-log" && hasValue) {
-      parsed.accessLog = args[++i];
-    } else if (a == "--quiet" || a == "-q") {
-      parsed.quiet = true;
-    } else if (a == "-h" || a == "--help") {
-      out << kUsage;
-      return 0;
-    } else {
-      err << "vaxor serve: unknown argument " << a << '\n' << kUsage;
-      return 2;
-    }
-  }
+int runServe(const ServeArgs& parsed, const std::function<void(web::PageTable&)>& addPages,
+             std::ostream& out, std::ostream& err) {
   try {
-    return serve(parsed, std::move(pages), out, err);
+    return serve(parsed, addPages, out, err);
   } catch (const SettingsError& e) {
     err << "vaxor serve: " << e.message << '\n';
   } catch (const web::ListenError& e) {
@@ -168,6 +177,31 @@ int runServeCommand(const std::vector<std::string>& args, std::ostream& out, std
     err << "vaxor serve: " << e.what() << '\n';
   }
   return 2;
+}
+
+}  // namespace
+
+void addServeCommand(CommandLine& commands, std::ostream& out, std::ostream& err,
+                     std::function<void(web::PageTable&)> addPages) {
+  auto args = std::make_shared<ServeArgs>();
+  CLI::App& command = commands.add(
+      "serve",
+      "run the site's web server: its published pages and its handler pages, with sessions in "
+      "the site database",
+      [args, addPages, &out, &err] { return runServe(*args, addPages, out, err); });
+  command.add_option("--site", args->site, "the site folder (default: the current folder)")
+      ->type_name("DIR");
+  command
+      .add_option_function<std::string>(
+          "--listen", [args](const std::string& value) { args->listen = value; },
+          "where to listen (default 127.0.0.1:8080, or \"serve\".listen of site.json)")
+      ->type_name("ADDR:PORT");
+  command
+      .add_option_function<std::string>(
+          "--access-log", [args](const std::string& value) { args->accessLog = value; },
+          "append the access log to FILE instead of standard output")
+      ->type_name("FILE");
+  command.add_flag("-q,--quiet", args->quiet, "no access log");
 }
 
 }  // namespace vaxor::cli

@@ -74,6 +74,10 @@ ServeSettings readServeSettings(const json& doc, const std::filesystem::path& fi
       block, "session_timeout_minutes", static_cast<uint64_t>(s.sessionTimeout.count()), 1, file));
   s.networkThreads = static_cast<unsigned>(count(block, "network_threads", 0, 0, file));
   s.pageWorkers = static_cast<unsigned>(count(block, "page_workers", 0, 0, file));
+  s.votesPerAddress = static_cast<unsigned>(
+      count(block, "votes_per_address", s.votesPerAddress, 1, file));
+  s.voteAddressHours = static_cast<unsigned>(
+      count(block, "vote_address_hours", s.voteAddressHours, 0, file));
   if (block.contains("trusted_proxies")) {
     const json& proxies = block["trusted_proxies"];
     bool texts = proxies.is_array();

@@ -21,6 +21,10 @@ struct ServeSettings {
   unsigned pageWorkers = 0;     // 0: four per processor
   std::vector<std::string> trustedProxies = {"127.0.0.1", "::1"};
   std::string accessLog;  // a file (relative to the site folder); empty: standard output
+  // The vote page counts this many votes per poll from one address within the hours given (0:
+  // for ever); the visitor's cookie allows one.
+  unsigned votesPerAddress = 1;
+  unsigned voteAddressHours = 24;
 };
 
 // Reads the block; throws SettingsError naming the file and the key.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/fetch_settings.h"
 #include "host/encoding.h"
 
 namespace vaxor::cli {
@@ -64,11 +65,34 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
   s.functionFrameFolder = textKey(doc, "function_frame_folder", u"", file);
   s.menuScript = textKey(doc, "menu_script", u"", file);
   s.classBarScript = textKey(doc, "class_bar_script", u"", file);
+  s.friendLogoScript = textKey(doc, "friend_logo_script", u"", file);
+  s.friendTextScript = textKey(doc, "friend_text_script", u"", file);
+  if (doc.contains("friend_link_places")) {
+    const json& v = doc["friend_link_places"];
+    if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 100) {
+      throw SettingsError{file.string() + ": \"friend_link_places\" must be a whole number "
+                                          "from 1 to 100"};
+    }
+    s.friendLinkPlaces = v.get<int32_t>();
+  }
   if (doc.contains("publish_polls")) {
     if (!doc["publish_polls"].is_boolean()) {
       throw SettingsError{file.string() + ": \"publish_polls\" must be true or false"};
     }
     s.publishPolls = doc["publish_polls"].get<bool>();
+  }
+  if (doc.contains("max_page_characters")) {
+    const json& cap = doc["max_page_characters"];
+    if (!cap.is_number_integer() || cap.get<int64_t>() < 1) {
+      throw SettingsError{file.string() +
+                          ": \"max_page_characters\" must be a whole number above 0"};
+    }
+    s.maxPageCharacters = cap.get<std::size_t>();
+  }
+  try {
+    readFetchSettings(doc.value("fetch", json()), s.folder, s.fetch);
+  } catch (const FetchSettingsError& e) {
+    throw SettingsError{file.string() + ": " + e.message};
   }
   s.serve = readServeSettings(doc, file);
   if (!std::filesystem::is_directory(s.webRoot)) {
@@ -76,6 +100,27 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
                         " is not a folder"};
   }
   return s;
+}
+
+void saveConnections(const std::filesystem::path& folder, const std::u16string& connstr,
+                     const std::u16string& cinfoconnstr) {
+  const std::filesystem::path file = folder / kSettingsFile;
+  std::ifstream in(file, std::ios::binary);
+  nlohmann::ordered_json doc;
+  try {
+    doc = nlohmann::ordered_json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw SettingsError{file.string() + " cannot be read: " + e.what()};
+  }
+  doc["connstr"] = toUtf8(connstr);
+  doc["cinfoconnstr"] = toUtf8(cinfoconnstr);
+  const std::filesystem::path temporary = file.string() + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << doc.dump(2) << '\n';
+    if (!out) throw SettingsError{"cannot write " + temporary.string()};
+  }
+  std::filesystem::rename(temporary, file);
 }
 
 }  // namespace vaxor::cli

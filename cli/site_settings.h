@@ -7,6 +7,8 @@
 #include <string>
 
 #include "cli/serve_settings.h"
+#include "host/page/context.h"
+#include "host/http/fetch_policy.h"
 
 namespace vaxor::cli {
 
@@ -24,11 +26,19 @@ struct SiteSettings {
   std::u16string labelFolder = u"/Templets/Model/";
   std::u16string functionFrameFolder;  // empty: no function frames
   bool publishPolls = true;
+  http::FetchPolicy fetch;  // the "fetch" section (cli/fetch_settings.h)
   ServeSettings serve;
   // The drop-down menus of the class bar and the bar itself, as script files below SitePath
   // ("js/menu.js"); empty: not published.
   std::u16string menuScript;
   std::u16string classBarScript;
+  // The approved friend links, logos and texts, as script files below SitePath
+  // ("js/friendlogo.js"), each with this many places; empty: not published.
+  std::u16string friendLogoScript;
+  std::u16string friendTextScript;
+  int32_t friendLinkPlaces = 10;
+  // How far labels may grow a page (characters) before its expansion is stopped as a failure.
+  std::size_t maxPageCharacters = ScriptingContext::kDefaultMaxPageCharacters;
 };
 
 inline constexpr const char* kSettingsFile = "site.json";
@@ -39,5 +49,10 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder);
 struct SettingsError {
   std::string message;
 };
+
+// Names the site's databases in `folder`/site.json from now on, keeping every other setting.
+// The file is replaced whole, never left half written.
+void saveConnections(const std::filesystem::path& folder, const std::u16string& connstr,
+                     const std::u16string& cinfoconnstr);
 
 }  // namespace vaxor::cli

@@ -18,37 +18,37 @@ Variant guarded(Zolcode4& z, std::u16string_view label, Body&& body) {
 
 void addAdsMembers(ComponentMembers& table) {
   table
-      .method(u"whichdist",
+      .method(u"whichdist", 1,
               [](Zolcode4& z, Args& a) {
                 return guarded(z, u"zlotManadmmain.whichdist",
                                [&] { return ads::whichdist(a[0]); });
               })
-      .method(u"whichpayment",
+      .method(u"whichpayment", 1,
               [](Zolcode4& z, Args& a) {
                 return guarded(z, u"zlotManadmmain.whichpayment",
                                [&] { return ads::whichpayment(a[0]); });
               })
-      .method(u"whichstatus",
+      .method(u"whichstatus", 1,
               [](Zolcode4& z, Args& a) {
                 return guarded(z, u"zlotManadmmain.whichstatus",
                                [&] { return ads::whichstatus(a[0]); });
               })
-      .method(u"whichgraph",
+      .method(u"whichgraph", 1,
               [](Zolcode4& z, Args& a) {
                 return guarded(z, u"zlotManadmmain.whichgraph",
                                [&] { return ads::whichgraph(a[0]); });
               })
-      .method(u"revertdate",
+      .method(u"revertdate", 1,
               [](Zolcode4& z, Args& a) {
                 return guarded(z, u"zlotManadmmain.revertdate",
                                [&] { return ads::revertdate(a[0]); });
               })
-      .method(u"getcost",
+      .method(u"getcost", 5,
               [](Zolcode4& z, Args& a) {
                 return guarded(z, u"zlotManadmmain.getcost",
                                [&] { return ads::getcost(a[0], a[1], a.ref(2), a[3], a[4]); });
               })
-      .method(u"displaybanner", [](Zolcode4& z, Args& a) {
+      .method(u"displaybanner", 5, [](Zolcode4& z, Args& a) {
         return guarded(z, u"zlotManadmmain.displaybanner",
                        [&] { return ads::displaybanner(a[0], a[1], a.ref(2), a[3], a[4]); });
       });

@@ -12,7 +12,7 @@ void addValueProperty(ComponentMembers& table, std::u16string_view name,
   table.property(
       name, [field](Zolcode4& z, Args&) { return z.frame().props.*field; },
       [field](Zolcode4& z, Args& a) {
-        z.frame().props.*field = a[a.size() - 1];
+        z.frame().props.*field = a.newValue();
         return Variant();
       });
 }
@@ -22,7 +22,7 @@ void addHostProperty(ComponentMembers& table, std::u16string_view name,
   table.property(
       name, [field](Zolcode4& z, Args&) { return z.frame().*field; },
       [field](Zolcode4& z, Args& a) {
-        z.frame().*field = a[a.size() - 1];
+        z.frame().*field = a.newValue();
         return Variant();
       });
 }
@@ -33,37 +33,37 @@ void addFrameMembers(ComponentMembers& table) {
   table
       // The host starts and ends the object with the page's context; called by name they have
       // nothing left to do.
-      .method(u"OnStartPage", [](Zolcode4&, Args&) { return Variant(); })
-      .method(u"OnEndPage", [](Zolcode4&, Args&) { return Variant(); })
-      .method(u"syscode",
+      .method(u"OnStartPage", 1, [](Zolcode4&, Args&) { return Variant(); })
+      .method(u"OnEndPage", 0, [](Zolcode4&, Args&) { return Variant(); })
+      .method(u"syscode", 0,
               [](Zolcode4& z, Args&) {
                 z.frame().dbconnbegin(false);
                 return Variant();
               })
-      .method(u"sysend",
+      .method(u"sysend", 0,
               [](Zolcode4& z, Args&) {
                 z.frame().dbconnend();
                 return Variant();
               })
-      .method(u"version", [](Zolcode4&, Args&) { return Variant(u"4.1 β"); })
-      .method(u"Log",
+      .method(u"version", 0, [](Zolcode4&, Args&) { return Variant(u"4.1 β"); })
+      .method(u"Log", {0, 2},
               [](Zolcode4& z, Args& a) {
                 std::u16string info = a.has(0) ? rt::text(a[0]) : std::u16string();
                 int32_t eventId = a.has(1) ? rt::CLng(a[1]) : 0;
                 frame::appendFileLog(z.frame(), info, eventId);
                 return Variant();
               })
-      .method(u"Zolt_SunClassID",
+      .method(u"Zolt_SunClassID", 2,
               [](Zolcode4& z, Args& a) {
                 z.parts().classTree.Zolt_SunClassID(a.ref(0), a[1]);
                 return Variant();
               })
-      .method(u"Zolt_ecSunClassid",
+      .method(u"Zolt_ecSunClassid", 2,
               [](Zolcode4& z, Args& a) {
                 z.parts().classTree.Zolt_ecSunClassid(a.ref(0), a[1]);
                 return Variant();
               })
-      .method(u"Zolt_PrevClassID", [](Zolcode4& z, Args& a) {
+      .method(u"Zolt_PrevClassID", 1, [](Zolcode4& z, Args& a) {
         z.parts().classTree.Zolt_PrevClassID(a[0]);
         return Variant();
       });

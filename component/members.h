@@ -16,5 +16,6 @@ void addLabelMembers(ComponentMembers& table);
 void addFtpMirrorMembers(ComponentMembers& table);
 void addArticleMembers(ComponentMembers& table);
 void addAdsMembers(ComponentMembers& table);
+void addCollectorMembers(ComponentMembers& table);
 
 }  // namespace vaxor::component

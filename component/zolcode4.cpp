@@ -19,6 +19,7 @@ ComponentMembers buildTable() {
   addFtpMirrorMembers(table);
   addArticleMembers(table);
   addAdsMembers(table);
+  addCollectorMembers(table);
   return table;
 }
 
@@ -36,9 +37,9 @@ Zolcode4::Parts& Zolcode4::parts() {
   return *parts_;
 }
 
-Variant Zolcode4::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& Zolcode4::members() const {
   static const ComponentMembers table = buildTable();
-  return table.invoke(*this, name, kind, args);
+  return table;
 }
 
 }  // namespace vaxor::component

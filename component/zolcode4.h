@@ -19,7 +19,7 @@ class Zolcode4 final : public Dispatch, public PageObject {
   void OnStartPage(ScriptingContext& context) override;
   void OnEndPage() override {}
   std::u16string_view progId() const override { return u"vaxor.zolcode4"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
   frame::Frame& frame() { return frame_; }
   // The subsystem objects (component/parts.h), made on first use.

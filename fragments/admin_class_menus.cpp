@@ -2,7 +2,7 @@
 
 #include "fragments/numbers.h"
 #include "frame/frame.h"
-#include "frame/script_strings.h"
+#include "host/markup_escapes.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
 #include "host/runtime.h"
@@ -33,7 +33,7 @@ void AdminClassMenus::Zolt_Admin_ShowRootClass() {
     for (; !rs.eof(); rs.moveNext()) {
       const std::u16string head =
           u"<a href='" + page + u"?Classid=" + rt::text(rs.field(0)) + u"'>";
-      const std::u16string name = frame::markupText(rt::text(rs.field(1)));
+      const std::u16string name = plainText(rt::text(rs.field(1)));
       if (rt::equals(rs.field(2), frame_.currentClass.RootID)) {
         response.Write(head + u"<font color=red>" + name + u"</font></a> | ");
         highlightedClassId_ = rs.field(0);
@@ -58,7 +58,7 @@ void AdminClassMenus::Zolt_ShowChild(const Variant& classid) {
     for (int shown = 1; !rs.eof(); rs.moveNext(), ++shown) {
       const std::u16string id = rt::text(rs.field(0));
       std::u16string item = u"&nbsp;&nbsp;<a href='" + page + u"?Classid=" + id + u"'>" +
-                            frame::markupText(rt::text(rs.field(1))) + u"</a>";
+                            plainText(rt::text(rs.field(1))) + u"</a>";
       if (isPositive(rs.field(2))) {
         item += u"(" + rt::text(rs.field(2)) + u")";
       } else {

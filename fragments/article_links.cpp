@@ -4,9 +4,11 @@
 
 #include "fragments/numbers.h"
 #include "frame/frame.h"
+#include "frame/keyword_list.h"
 #include "frame/text_helpers.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 
 namespace vaxor::fragments {
@@ -29,20 +31,6 @@ std::u16string afterLastDot(const std::u16string& path) {
 // A stored title inside a single-quoted attribute: only the apostrophe could end it early.
 std::u16string attributeText(const Variant& value) {
   return rt::Replace(rt::text(value), u"'", u"&#39;");
-}
-
-// The keywords of a list, whether the publisher joined them by commas or the collector by "|";
-// empty elements name no keyword.
-std::vector<std::u16string> keywordsOf(std::u16string_view list) {
-  std::vector<std::u16string> keywords;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find_first_of(u",|", start);
-    if (end == std::u16string_view::npos) end = list.size();
-    if (end > start) keywords.emplace_back(list.substr(start, end - start));
-    start = end + 1;
-  }
-  return keywords;
 }
 
 // Articles whose keyword list carries one of the keywords, in either form of list.
@@ -84,10 +72,12 @@ Variant ArticleLinks::neighbour(std::u16string_view label, Side side, const Vari
       result = Variant(kNone);
     } else {
       const std::u16string layout = rt::text(rs.field(u"layoutPath"));
-      result = Variant(u"<a href='" + rt::text(frame_.config.SitePath) +
-                       rt::text(rs.field(u"filepath")) + u"/" + rt::text(rs.field(u"filename")) +
-                       u"." + (layout.empty() ? u"html" : afterLastDot(layout)) + u"'>" +
-                       cutTitle(rs.field(u"Title"), width) + u"</a>");
+      result =
+          Variant(u"<a href='" +
+                  attributeText(rt::text(frame_.config.SitePath) + rt::text(rs.field(u"filepath")) +
+                                u"/" + rt::text(rs.field(u"filename")) + u"." +
+                                (layout.empty() ? u"html" : afterLastDot(layout))) +
+                  u"'>" + cutTitle(rs.field(u"Title"), width) + u"</a>");
     }
     rs.close();
   });
@@ -109,7 +99,7 @@ void ArticleLinks::Zolt_Relation(Variant& key, const Variant& RelationNum,
   frame_.guard(u"zolcode.zolt_relation", [&] {
     const std::u16string keyText = rt::text(key);
     const std::u16string list = rt::Mid(keyText, 2, rt::Len(keyText) - 2);
-    const std::vector<std::u16string> keywords = keywordsOf(list);
+    const std::vector<std::u16string> keywords = frame::keywordsOf(list);
     if (keywords.empty()) {
       key = Variant(u"");
       return;
@@ -137,9 +127,11 @@ void ArticleLinks::Zolt_Relation(Variant& key, const Variant& RelationNum,
       std::u16string extension = afterLastDot(rt::text(rs.field(layoutColumn)));
       if (extension.empty()) extension = u"html";
       const Variant& title = rs.field(titleColumn);
-      links += u"·<a href='" + sitePath + rt::text(rs.field(folderColumn)) + u"/" +
-               rt::text(rs.field(fileColumn)) + u"." + extension + u"' title='信息标题：" +
-               attributeText(title) + u"'>" + cutTitle(title, width) + u"</a><br>";
+      links += u"·<a href='" +
+               attributeText(sitePath + rt::text(rs.field(folderColumn)) + u"/" +
+                             rt::text(rs.field(fileColumn)) + u"." + extension) +
+               u"' title='信息标题：" + attributeText(rt::text(title)) + u"'>" +
+               cutTitle(title, width) + u"</a><br>";
     }
     rs.close();
     key = Variant(std::move(links));

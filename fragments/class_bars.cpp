@@ -2,7 +2,7 @@
 
 #include "fragments/numbers.h"
 #include "frame/frame.h"
-#include "frame/script_strings.h"
+#include "host/markup_escapes.h"
 #include "host/db/recordset.h"
 #include "host/runtime.h"
 
@@ -37,13 +37,15 @@ Variant ClassBars::Zolt_ShowRootClass() {
                ? u"|<a href='" + sitePath + u"'>&nbsp;首页&nbsp;</a>|"
                : u"|<a href='" + sitePath + u"'><font color=red>&nbsp;首页&nbsp;</font></a>|";
     for (; !rs.eof(); rs.moveNext()) {
-      const std::u16string name = frame::markupText(rt::text(rs.field(1)));
+      const std::u16string name = plainText(rt::text(rs.field(1)));
       const std::u16string linkUrl = rt::text(rs.field(kLinkUrl));
       if (!linkUrl.empty()) {
-        bar_ += u"<a href='" + linkUrl + u"' target='_blank'>&nbsp;" + name + u"&nbsp;</a>|";
+        bar_ += u"<a href='" + attributeText(linkUrl) + u"' target='_blank'>&nbsp;" + name +
+                u"&nbsp;</a>|";
         continue;
       }
-      const std::u16string head = u"<a href='" + sitePath + rt::text(rs.field(kFolder)) + u"'>";
+      const std::u16string head =
+          u"<a href='" + attributeText(sitePath + rt::text(rs.field(kFolder))) + u"'>";
       if (rt::equals(rs.field(kRootId), frame_.currentClass.RootID)) {
         bar_ += head + u"<font color=red>&nbsp;" + name + u"</font>&nbsp;</a>|";
       } else {
@@ -72,14 +74,17 @@ Variant ClassBars::Zolt_ShowRootClass_Menu(const Variant& SitePath) {
                 ? u"|<a href=\\'" + sitePath + u"\\'>&nbsp;首页&nbsp;</a>|"
                 : u"|<a href=\\'" + sitePath + u"\\'><font color=red>&nbsp;首页&nbsp;</font></a>|";
     for (; !rs.eof(); rs.moveNext()) {
-      const std::u16string name = frame::scriptStringText(frame::markupText(rt::text(rs.field(1))));
+      const std::u16string name = scriptStringText(plainText(rt::text(rs.field(1))));
       const std::u16string linkUrl = rt::text(rs.field(kLinkUrl));
       if (!linkUrl.empty()) {
         menu_ +=
-            u"<a href=\\'" + linkUrl + u"\\' target=\\'_blank\\'>&nbsp;" + name + u"&nbsp;</a> | ";
+            u"<a href=\\'" + scriptStringText(attributeText(linkUrl)) +
+            u"\\' target=\\'_blank\\'>&nbsp;" + name + u"&nbsp;</a> | ";
         continue;
       }
-      std::u16string head = u"<a href=\\'" + sitePath + rt::text(rs.field(kFolder)) + u"\\'";
+      std::u16string head =
+          u"<a href=\\'" + scriptStringText(attributeText(sitePath + rt::text(rs.field(kFolder)))) +
+          u"\\'";
       if (isPositive(rs.field(kChild))) {
         head += u" onMouseOver=\\'ShowMenu(menu" + rt::text(rs.field(kRootId)) + u",100)\\'";
       }

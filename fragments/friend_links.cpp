@@ -5,6 +5,7 @@
 #include "fragments/numbers.h"
 #include "frame/frame.h"
 #include "host/db/recordset.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 
 namespace vaxor::fragments {
@@ -14,39 +15,9 @@ constexpr int32_t kLogoLinks = 1;
 constexpr std::u16string_view kRowBreak = uR"(</tr><tr align=\'center\' class=\'tdbg\'>)";
 
 // A stored friend-site field placed in an attribute or the text of the markup, which itself
-// stands in a single-quoted script string: quotes and angle brackets become references, and
-// backslashes and line breaks are escaped for the script. Ordinary names and addresses pass
-// unchanged.
+// stands in a single-quoted script string.
 std::u16string scriptMarkupText(const Variant& field) {
-  std::u16string out;
-  for (char16_t c : rt::text(field)) {
-    switch (c) {
-      case u'\\':
-        out += u"\\\\";
-        break;
-      case u'\'':
-        out += u"&#39;";
-        break;
-      case u'"':
-        out += u"&quot;";
-        break;
-      case u'<':
-        out += u"&lt;";
-        break;
-      case u'>':
-        out += u"&gt;";
-        break;
-      case u'\r':
-        out += u"\\r";
-        break;
-      case u'\n':
-        out += u"\\n";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return scriptStringText(attributeText(rt::text(field)));
 }
 
 // The place of a site that has not applied yet. `cellHead` differs between the empty block and
@@ -119,15 +90,21 @@ void FriendLinks::Zolt_ShowFriendSite(Variant& strLink, Variant& LinkType, Varia
       int32_t i = 0;
       for (; !rs.eof(); rs.moveNext()) {
         ++i;
-        const std::u16string url = scriptMarkupText(rs.field(urlColumn));
+        const Variant& address = rs.field(urlColumn);
+        // Only addresses of the web become links; a "javascript:" one stays a name.
+        const bool linked = isLinkableAddress(rt::text(address));
+        const std::u16string url = scriptMarkupText(address);
         const std::u16string name = scriptMarkupText(rs.field(nameColumn));
         if (!table) {
-          out += uR"(<option value=\')" + url + uR"(\'>)" + name + u"</option>";
+          out += uR"(<option value=\')" + (linked ? url : u"") + uR"(\'>)" + name + u"</option>";
           continue;
         }
-        out += uR"(<td width=\'88\'><a href=\')" + url +
-               uR"(\' target=\'_blank\' title=\'网站名称：)" + name + u"  网站地址：" + url +
-               u"  网站简介：" + scriptMarkupText(rs.field(introColumn)) + uR"(\'>)";
+        out += uR"(<td width=\'88\'>)";
+        if (linked) {
+          out += uR"(<a href=\')" + url + uR"(\' target=\'_blank\' title=\'网站名称：)" + name +
+                 u"  网站地址：" + url + u"  网站简介：" + scriptMarkupText(rs.field(introColumn)) +
+                 uR"(\'>)";
+        }
         if (linkType == kLogoLinks) {
           const std::u16string logo = rt::text(rs.field(logoColumn));
           if (logo.empty() || logo == u"http://") {
@@ -140,7 +117,7 @@ void FriendLinks::Zolt_ShowFriendSite(Variant& strLink, Variant& LinkType, Varia
         } else {
           out += name;
         }
-        out += u"</a></td>";
+        out += linked ? u"</a></td>" : u"</td>";
         appendRowBreak(out, i, cols, siteNum);
       }
       if (table) {

@@ -5,6 +5,7 @@
 #include "frame/frame.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 
 namespace vaxor::fragments {
@@ -41,8 +42,10 @@ void LocationPath::appendStep(std::u16string& path, const Variant& name, const V
     path += rt::text(name);
     return;
   }
-  path += u"<a href='" + rt::text(frame_.config.SitePath) + rt::text(folder) + u"/index." +
-          classPageExtension(layout) + u"' " + linkType + u">" + rt::text(name) + u"</a>";
+  path += u"<a href='" +
+          attributeText(rt::text(frame_.config.SitePath) + rt::text(folder) + u"/index." +
+                        classPageExtension(layout)) +
+          u"' " + linkType + u">" + rt::text(name) + u"</a>";
 }
 
 void LocationPath::stopWithErrorPage(std::u16string_view item) {

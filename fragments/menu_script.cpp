@@ -3,7 +3,7 @@
 #include "fragments/numbers.h"
 #include "fragments/tree_indent.h"
 #include "frame/frame.h"
-#include "frame/script_strings.h"
+#include "host/markup_escapes.h"
 #include "host/db/recordset.h"
 #include "host/runtime.h"
 
@@ -66,10 +66,12 @@ Variant MenuScript::Zolt_MenuJS(const Variant& SitePath) {
       script_ += isPositive(rs.field(kChild)) ? openFolder : closedFolder;
       // An outside address is used as it is; a class folder lies below the site path.
       const std::u16string linkUrl = rt::text(rs.field(kLinkUrl));
+      const std::u16string address =
+          linkUrl.empty() ? sitePath + rt::text(rs.field(kFolder)) : linkUrl;
       script_ += u"<a style=font-size:9pt;line-height:14pt; href='" +
-                 (linkUrl.empty() ? sitePath + rt::text(rs.field(kFolder)) : linkUrl) +
+                 scriptStringText(attributeText(address), u'"') +
                  (!first && !linkUrl.empty() ? u"' target='_blank'>" : u"'>") +
-                 frame::scriptStringText(frame::markupText(rt::text(rs.field(kName))), u'"') +
+                 scriptStringText(plainText(rt::text(rs.field(kName))), u'"') +
                  u"</a><br>";
       first = false;
     }

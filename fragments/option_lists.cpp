@@ -4,6 +4,7 @@
 #include "frame/frame.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 
 namespace vaxor::fragments {
@@ -77,8 +78,9 @@ void OptionLists::Zolt_ShowLayout_Option(const Variant& LayoutType, const Varian
     for (; !rs.eof(); rs.moveNext()) {
       const Variant& id = rs.field(idColumn);
       const bool isSelected = selected && rt::compare(id, Variant::number(*selected)) == 0;
-      response.Write(u"<option value='" + rt::text(id) + (isSelected ? u"' selected>" : u"'>") +
-                     rt::text(rs.field(nameColumn)) + u"</option>");
+      response.Write(u"<option value='" + attributeText(rt::text(id)) +
+                     (isSelected ? u"' selected>" : u"'>") +
+                     plainText(rt::text(rs.field(nameColumn))) + u"</option>");
     }
     rs.close();
     response.Write(u"</select>");

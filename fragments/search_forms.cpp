@@ -5,6 +5,7 @@
 #include "fragments/numbers.h"
 #include "fragments/option_lists.h"
 #include "frame/frame.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 
 namespace vaxor::fragments {
@@ -31,8 +32,8 @@ void SearchForms::Zolt_ShowSearch(Variant& strsearch, const Variant& Action, Var
     const int32_t showType = repairInRange(ShowType, 1, 3, 1);
     strsearch = Variant(u"<table border='0' cellpadding='0' cellspacing='0'>");
     std::u16string& out = textOf(strsearch);
-    out += u"<form method='Get' name='" + rt::text(frame_.config.SitePath) +
-           u"SearchForm' action='" + rt::text(Action) + u"'>";
+    out += u"<form method='Get' name='" + attributeText(rt::text(frame_.config.SitePath)) +
+           u"SearchForm' action='" + attributeText(rt::text(Action)) + u"'>";
     out += u"<tr><td height='28' align='center'>";
     if (showType == 1) {
       out +=
@@ -69,8 +70,8 @@ void SearchForms::Zolt_ShowSearchForm(const Variant& Action, Variant& ShowType) 
     const int32_t showType = repairInRange(ShowType, 1, 3, 1);
     Response& response = frame_.response();
     response.Write(u"<table border='0' cellpadding='0' cellspacing='0'>");
-    response.Write(u"<form method='Get' name='SearchForm' action='" + rt::text(Action) +
-                   u"' target='content' >");
+    response.Write(u"<form method='Get' name='SearchForm' action='" +
+                   attributeText(rt::text(Action)) + u"' target='content' >");
     response.Write(u"<tr><td align='center'>");
     constexpr std::u16string_view keywordBox =
         u"<input type='text' name='keyword'  size='20' value='关键字' maxlength='50' "

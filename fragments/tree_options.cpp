@@ -3,6 +3,7 @@
 #include "fragments/numbers.h"
 #include "fragments/tree_indent.h"
 #include "host/db/recordset.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 
 namespace vaxor::fragments {
@@ -51,14 +52,14 @@ TreeOptions buildTreeOptions(db::Connection& site, const TreeOptionRequest& requ
     const bool outsideLink = !rt::text(rs.field(linkColumn)).empty();
     const Variant& addPurview = rs.field(purviewColumn);
     std::u16string& out = result.lines;
-    out += optionHead(request.showType, rt::text(id), outsideLink, addPurview);
+    out += optionHead(request.showType, attributeText(rt::text(id)), outsideLink, addPurview);
     if (request.selectedId && rt::compare(id, Variant::number(*request.selectedId)) == 0) {
       out += u" selected";
       result.selectedLayoutId = rs.field(layoutColumn);
     }
     out += u">";
     indent.appendRow(out, rt::CLng(rs.field(depthColumn)), isPositive(rs.field(nextColumn)));
-    out += rt::text(rs.field(nameColumn));
+    out += plainText(rt::text(rs.field(nameColumn)));
     if (outsideLink) out += u"(外)";
     if (request.showType == 4 && belowViewer(addPurview)) out += u" *";
     out += u"</option>";

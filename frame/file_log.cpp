@@ -9,7 +9,7 @@
 namespace vaxor::frame {
 
 void appendFileLog(Frame& frame, std::u16string_view info, int32_t eventId) {
-  std::filesystem::path file = frame.server().MapPath(u"/manage/log.txt");
+  std::filesystem::path file = frame.server().mapInside(u"/manage/log.txt", LinkUse::Whole);
   std::ofstream out(file, std::ios::binary | std::ios::app);
   if (!out) {
     throw ScriptError(err::PathNotFound,

@@ -3,31 +3,10 @@
 #include "host/db/connection.h"
 #include "host/db/recordset.h"
 #include "host/encoding.h"
+#include "host/page/page_property.h"
 #include "host/runtime.h"
 
 namespace vaxor::frame {
-namespace {
-
-template <class T>
-T& hostObject(const Variant& property, std::u16string_view name) {
-  auto object = property.asObject<T>();
-  if (!object) {
-    throw ScriptError(err::ObjectRequired, u"Object required: '" + std::u16string(name) + u"'");
-  }
-  return *object;
-}
-
-// Runs one step whose failure the frame skips silently, as syscode does while it connects.
-template <class Step>
-void quietly(Step&& step) {
-  try {
-    step();
-  } catch (const ScriptError&) {
-  } catch (const std::exception&) {
-  }
-}
-
-}  // namespace
 
 bool SiteConfig::serverDialect() const {
   return SysVer.isString() && SysVer.str().find(u'B') != std::u16string::npos;
@@ -45,12 +24,12 @@ void Frame::bind(ScriptingContext& context) {
   responseObject = Variant(ObjectPtr(context.response));
 }
 
-Server& Frame::server() const { return hostObject<Server>(serverObject, u"Server"); }
-Request& Frame::request() const { return hostObject<Request>(requestObject, u"Request"); }
-Response& Frame::response() const { return hostObject<Response>(responseObject, u"Response"); }
-Session& Frame::session() const { return hostObject<Session>(sessionObject, u"Session"); }
+Server& Frame::server() const { return objectOf<Server>(serverObject, u"Server"); }
+Request& Frame::request() const { return objectOf<Request>(requestObject, u"Request"); }
+Response& Frame::response() const { return objectOf<Response>(responseObject, u"Response"); }
+Session& Frame::session() const { return objectOf<Session>(sessionObject, u"Session"); }
 Application& Frame::application() const {
-  return hostObject<Application>(applicationObject, u"Application");
+  return objectOf<Application>(applicationObject, u"Application");
 }
 
 const Clock& Frame::clock() const {
@@ -96,14 +75,24 @@ void Frame::dbconnbegin(bool reloadOnly) {
   try {
     siteConnStr_ = rt::text(session().get(u"connstr"));
     site_ = newConnection();
-    quietly([&] { site_->open(siteConnStr_); });
-    quietly([&] {
+    // As before, the page goes on without a word; but nothing it builds from a site database
+    // that would not open or give its configuration is published.
+    auto noteSiteFailure = [&](auto&& step) {
+      try {
+        step();
+      } catch (const ScriptError& e) {
+        if (e.fromDatabase()) siteFailed_ = true;
+      } catch (const std::exception&) {
+      }
+    };
+    noteSiteFailure([&] { site_->open(siteConnStr_); });
+    passingOverFailures([&] {
       collectorConnStr_ = rt::text(session().get(u"cinfoconnstr"));
       collector_ = newConnection();
       collector_->open(collectorConnStr_);
     });
-    quietly([&] { readConfig(true); });
-    quietly([&] { ClearFTPSession(); });
+    noteSiteFailure([&] { readConfig(true); });
+    passingOverFailures([&] { ClearFTPSession(); });
   } catch (const ScriptError& e) {
     if (e.number() != err::PassThrough) report(e, u"zlotManadminclass.dbconnbegin");
   } catch (const std::exception& e) {
@@ -122,7 +111,7 @@ void Frame::readConfig(bool skipFailures) {
       into = asText ? Variant(rt::CStr(v)) : v;
     };
     if (skipFailures) {
-      quietly(take);
+      passingOverFailures(take);
     } else {
       take();
     }
@@ -174,9 +163,11 @@ void Frame::report(const ScriptError& e, std::u16string_view label) {
   std::u16string number = rt::CStr(Variant(e.number()));
   std::u16string line = rt::CStr(Variant(static_cast<int32_t>(e.line())));
   std::u16string routine = u" Routine : " + std::u16string(label);
+  if (e.fromDatabase()) ++databaseFailures_;
+  std::u16string logged = u"vaxor" + number + u" " + e.description();
+  if (!e.detail().empty()) logged += u" (" + e.detail() + u")";
   try {
-    eventLog().report(EventType::Error,
-                      u"vaxor" + number + u" " + e.description() + u" LINE #" + line + routine);
+    eventLog().report(EventType::Error, logged + u" LINE #" + line + routine);
   } catch (const ScriptError&) {
     // Without an event log the response still carries the report.
   }

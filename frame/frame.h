@@ -58,6 +58,9 @@ class Frame {
   const Clock& clock() const;
   EventLog& eventLog() const;
   ScriptingContext* context() const { return context_; }
+  std::size_t maxPageCharacters() const {
+    return context_ ? context_->maxPageCharacters : ScriptingContext::kDefaultMaxPageCharacters;
+  }
   Date now() const { return clock().now(); }
 
   // ---- Connections and configuration.
@@ -95,6 +98,12 @@ class Frame {
   }
   static ScriptError asScriptError(const std::exception& e);
 
+  // ---- Pages built from a failing database. A publisher starts each page it builds; a failure
+  // of the database reported while the page was built keeps the page writer from writing it, so
+  // that good pages are never replaced by pages missing what the database could not give.
+  void startPage() { pageStart_ = databaseFailures_; }
+  bool pageMetDatabaseFailure() const { return siteFailed_ || databaseFailures_ != pageStart_; }
+
   // ---- Working fields the subsystems share.
   std::u16string blockOutput;       // list and product blocks leave their HTML here
   std::u16string classBlockOutput;  // class blocks leave theirs here
@@ -121,6 +130,9 @@ class Frame {
   std::u16string siteConnStr_;
   std::u16string collectorConnStr_;
   std::mt19937_64 random_{std::random_device{}()};
+  uint64_t databaseFailures_ = 0;  // reported so far
+  uint64_t pageStart_ = 0;         // reported before the page being built
+  bool siteFailed_ = false;        // the site database did not open or give its configuration
 };
 
 }  // namespace vaxor::frame

@@ -28,7 +28,7 @@ class ASPFTP : public Dispatch {
   ~ASPFTP() override;
 
   std::u16string_view progId() const override { return u"vaxor.ASPFTP"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
   // Time limits of the transport; they take effect at the next connection.
   void setTimeouts(ftp::Timeouts timeouts) { timeouts_ = timeouts; }

@@ -210,7 +210,7 @@ bool FtpMirror::makeFolders(ASPFTP& ftp, const Items& items, std::size_t item,
 bool FtpMirror::makeFile(ASPFTP& ftp, const Items& items, std::size_t item, const Account& account,
                          std::unordered_set<std::u16string>& madeFolders) {
   std::u16string remote = items.remote(item);
-  std::filesystem::path local = frame_.server().MapPath(remote);
+  std::filesystem::path local = frame_.server().mapInside(remote, LinkUse::Whole);
   for (const std::u16string& folder : foldersOf(remote, false)) {
     if (madeFolders.insert(folder).second) ftp.bMakeDir(folder);
   }

@@ -12,6 +12,8 @@ std::u16string standardDescription(int32_t number) {
     case err::SubscriptOutOfRange: return u"Subscript out of range";
     case err::DivisionByZero: return u"Division by zero";
     case err::TypeMismatch: return u"Type mismatch";
+    case err::OutOfStackSpace:
+      return u"Out of stack space";
     case err::FileNotFound: return u"File not found";
     case err::FileAlreadyExists: return u"File already exists";
     case err::PermissionDenied: return u"Permission denied";

@@ -36,6 +36,7 @@ inline constexpr int32_t OutOfMemory = 7;          // Out of memory
 inline constexpr int32_t SubscriptOutOfRange = 9;  // Subscript out of range
 inline constexpr int32_t DivisionByZero = 11;      // Division by zero
 inline constexpr int32_t TypeMismatch = 13;        // Type mismatch
+inline constexpr int32_t OutOfStackSpace = 28;     // Out of stack space
 inline constexpr int32_t FileNotFound = 53;        // File not found
 inline constexpr int32_t FileAlreadyExists = 58;   // File already exists
 inline constexpr int32_t PermissionDenied = 70;    // Permission denied
@@ -73,10 +74,27 @@ class ScriptError : public std::runtime_error {
   // Source line of the failing statement, for the " LINE #" part of failure reports.
   uint32_t line() const { return line_; }
 
+  // What only the event log may see besides the description: the statement a failing database
+  // call ran, for instance. Pages never show it.
+  const std::u16string& detail() const { return detail_; }
+  ScriptError&& withDetail(std::u16string detail) && {
+    detail_ = std::move(detail);
+    return std::move(*this);
+  }
+  // A failure of the database itself (the engine, the file, the connection): the text built from
+  // it is not to be trusted.
+  bool fromDatabase() const { return fromDatabase_; }
+  ScriptError&& ofDatabase() && {
+    fromDatabase_ = true;
+    return std::move(*this);
+  }
+
  private:
   int32_t number_;
   std::u16string description_;
   uint32_t line_;
+  std::u16string detail_;
+  bool fromDatabase_ = false;
 };
 
 // Response.End: stops the whole page. No failure handler catches it; the host does, at the page

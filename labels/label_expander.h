@@ -7,7 +7,9 @@
 // Text that the renderers take from the database is put into the page with its tags
 // neutralized (markup/tag_guard.h), so that stored text never becomes a label or a block. Label
 // names cannot leave the label folder. A label that includes itself, directly or through other
-// labels, is shown as "[简单标签循环引用：name]" at the place where it would repeat.
+// labels, is shown as "[简单标签循环引用：name]" at the place where it would repeat. Labels that
+// would grow the page beyond its limit (ScriptingContext::maxPageCharacters) or nest more than 64
+// deep stop the expansion with a reported failure naming the label.
 
 #include <cstdint>
 #include <string>

@@ -21,7 +21,12 @@ std::u16string documentWrite(std::u16string_view text) {
   out.reserve(text.size() + 32);
   for (char16_t c : text) {
     if (c == u'\r' || c == u'\n') continue;
-    if (c == u'\'') out.push_back(u'\\');
+    // A backslash escapes too, or one before an apostrophe would let the string end there.
+    if (c == u'\'' || c == u'\\') out.push_back(u'\\');
+    if (c == u'\u2028' || c == u'\u2029') {
+      out += c == u'\u2028' ? u"\\u2028" : u"\\u2029";
+      continue;
+    }
     out.push_back(c);
   }
   out += u"');";
@@ -47,10 +52,11 @@ void LabelScripts::Zolt_MakeJS(const Variant& Action, const Variant& CodeIDk) {
 }
 
 void LabelScripts::publish(const std::u16string& path) {
+  frame_.startPage();
   Response& response = frame_.response();
   LabelLoad load;
   try {
-    load = labels_.load(frame_.server().MapPath(path));
+    load = labels_.load(frame_.server().mapInside(path, LinkUse::Whole));
   } catch (const ScriptError& e) {
     if (e.number() != kMapPathError) throw;
     load.error = e.description();

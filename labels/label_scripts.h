@@ -37,8 +37,9 @@ class LabelScripts {
   LabelCache& labels_;
 };
 
-// The one script statement of a label's script file: apostrophes escaped with a backslash and
-// line breaks removed; everything else, backslashes included, as it is.
+// The one script statement of a label's script file: apostrophes and backslashes escaped with a
+// backslash, line breaks removed and the separators U+2028 and U+2029 escaped; everything else
+// as it is.
 std::u16string documentWrite(std::u16string_view text);
 
 }  // namespace vaxor::labels

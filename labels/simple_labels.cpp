@@ -9,6 +9,7 @@
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
 #include "host/page/server.h"
+#include "host/real_path.h"
 #include "host/runtime.h"
 #include "labels/label_cache.h"
 #include "labels/label_expander.h"
@@ -20,11 +21,11 @@
 namespace vaxor::labels {
 namespace {
 
-// Beyond these a page is taken to be expanding without end (a self-inclusion that the nesting
-// check cannot see, or labels that multiply each other): every further simple label is shown
-// as a loop. No real page comes near them.
-constexpr int kMaxRounds = 4096;
-constexpr std::size_t kMaxScannedCharacters = std::size_t{1} << 28;
+// Labels followed inside labels; a chain deeper than this is taken for a mistake of the site.
+constexpr std::size_t kMaxNesting = 64;
+// How much text the rounds may search, in page sizes: labels that each include many others can
+// take rounds without end even within the page size.
+constexpr std::size_t kScannedPages = 16;
 
 std::u16string missingLabel(std::u16string_view name) {
   return u"[无此简单标签：" + std::u16string(name) + u"]";
@@ -41,23 +42,60 @@ struct Enclosing {
   std::size_t end;
 };
 
+// The text grows by `growth` characters for every occurrence of the piece that is replaced;
+// ScriptError 7 naming the label when that would take the page beyond `limit` characters.
+void requireRoom(std::u16string_view text, markup::Piece piece, std::size_t replacementSize,
+                 std::size_t limit, std::u16string_view name) {
+  if (replacementSize <= piece.size()) return;
+  const std::size_t growth = replacementSize - piece.size();
+  auto fail = [&] {
+    throw ScriptError(err::OutOfMemory,
+                      u"Out of memory: the label '" + std::u16string(name) +
+                          u"' would grow the page beyond " +
+                          rt::CStr(Variant::number(static_cast<int64_t>(limit))) +
+                          u" characters; labels that include each other over and over multiply "
+                          u"the page");
+  };
+  // At most one occurrence per piece length remains; count them only when that bound is too much.
+  const std::size_t most = (text.size() - piece.begin) / piece.size();
+  if (text.size() + most * growth <= limit) return;
+  const std::u16string_view found = text.substr(piece.begin, piece.size());
+  std::size_t size = text.size();
+  for (std::size_t at = piece.begin; at != std::u16string_view::npos;
+       at = markup::findTag(text, found, at + found.size())) {
+    size += growth;
+    if (size > limit) fail();
+  }
+}
+
 }  // namespace
 
 void LabelExpander::expandSimpleLabels(std::u16string& text) {
+  const std::size_t limit = frame_.maxPageCharacters();
   std::vector<Enclosing> enclosing;
   std::size_t from = 0;
-  int rounds = 0;
   std::size_t scanned = 0;
   while (auto piece = markup::firstSimpleLabel(text, from)) {
     const std::u16string name = markup::withoutTags(
         std::u16string_view(text).substr(piece->begin, piece->size()), markup::kSimpleLabelTags);
     while (!enclosing.empty() && enclosing.back().end <= piece->begin) enclosing.pop_back();
     scanned += text.size() - piece->begin;
-    const bool loops =
-        ++rounds > kMaxRounds || scanned > kMaxScannedCharacters ||
-        std::any_of(enclosing.begin(), enclosing.end(),
-                    [&](const Enclosing& e) { return e.name == name; });
+    if (scanned / kScannedPages > limit) {
+      throw ScriptError(err::OutOfMemory,
+                        u"Out of memory: the labels of the page take too long "
+                        u"to expand; the last one was '" +
+                            name + u"'");
+    }
+    const bool loops = std::any_of(enclosing.begin(), enclosing.end(),
+                                   [&](const Enclosing& e) { return e.name == name; });
+    if (!loops && enclosing.size() >= kMaxNesting) {
+      throw ScriptError(err::OutOfStackSpace,
+                        u"Out of stack space: the label '" + name + u"' stands " +
+                            rt::CStr(Variant::number(static_cast<int64_t>(enclosing.size()))) +
+                            u" labels deep; labels are followed no deeper than that");
+    }
     const std::u16string replacement = loops ? labelLoop(name) : simpleLabelText(name);
+    requireRoom(text, *piece, replacement.size(), limit, name);
 
     std::vector<std::size_t> starts;
     markup::replaceEverywhere(text, *piece, replacement, &starts);
@@ -78,7 +116,10 @@ std::u16string LabelExpander::simpleLabelText(const std::u16string& name) {
   if (!webPath) return missingLabel(name);
   std::filesystem::path file;
   try {
-    file = frame_.server().MapPath(*webPath);
+    const Server& server = frame_.server();
+    file = server.MapPath(*webPath);
+    // A link in the label folder may not lead a label file out of it.
+    if (!staysInside(file, server.MapPath(kLabelFolder))) return missingLabel(name);
   } catch (const ScriptError& e) {
     if (e.number() != kMapPathError) throw;
     return missingLabel(name);

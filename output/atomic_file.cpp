@@ -144,4 +144,36 @@ void replaceFileAtomically(const std::filesystem::path& target,
   temp.setNamed(false);
 }
 
+bool createFileAtomically(const std::filesystem::path& target,
+                          std::span<const std::string_view> pieces) {
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    Descriptor file(fd);
+    writeAll(file.get(), pieces, target);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) return false;
+      throwFileError(errno, target);
+    }
+    if (file.close() != 0) {
+      const int error = errno;
+      ::unlink(target.c_str());
+      throwFileError(error, target);
+    }
+    return true;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throwFileError(errno, folder);
+  TemporaryName temp(temporaryNameFor(target));
+  Descriptor file(openNamed(temp));
+  writeAll(file.get(), pieces, target);
+  if (file.close() != 0) throwFileError(errno, target);
+  if (::link(temp.path().c_str(), target.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    throwFileError(errno, target);
+  }
+  return true;
+}
+
 }  // namespace vaxor::output

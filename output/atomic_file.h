@@ -24,4 +24,10 @@ void replaceFileAtomically(const std::filesystem::path& target,
                            std::span<const std::string_view> pieces,
                            const std::function<void()>& beforeRename = {});
 
+// Writes `pieces` as the new file `target`, which appears complete or not at all and never
+// replaces a file: false, with nothing left behind, when `target` exists already. Failures are
+// ScriptErrors as above.
+bool createFileAtomically(const std::filesystem::path& target,
+                          std::span<const std::string_view> pieces);
+
 }  // namespace vaxor::output

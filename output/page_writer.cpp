@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frame/frame.h"
+#include "frame/publish_context.h"
 #include "host/db/iso_date.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
@@ -117,9 +118,17 @@ void PageWriter::writeServerFrame(std::u16string& fpath, std::u16string& templet
   writePage(fpath, templet);
 }
 
+void PageWriter::refusePageOfFailedDatabase(std::u16string_view fpath) const {
+  if (!frame_.pageMetDatabaseFailure()) return;
+  throw ScriptError(err::DbError, u"The page " + std::u16string(fpath) +
+                                      u" was not written: the site database failed while it was "
+                                      u"built, and the published page is kept as it was");
+}
+
 void PageWriter::writePage(std::u16string& fpath, std::u16string& templet) {
   frame_.guard(kLabel, [&] {
     fpath = rt::Replace(fpath, u"//", u"/");
+    refusePageOfFailedDatabase(fpath);
     subSite_.changeChildSiteInfo(templet);
     std::string body = encodeText(templet, kDefaultCharset);
     writeFile(fpath, encodedStamp(), body);
@@ -133,6 +142,7 @@ void PageWriter::writeToHtml2(std::u16string& fpath, std::u16string& templet,
   if (namesScriptPage(fpath)) return;
   frame_.guard(kLabel2, [&] {
     fpath = rt::Replace(fpath, u"//", u"/");
+    refusePageOfFailedDatabase(fpath);
     std::string charsetName = toUtf8(charset);
     subSite_.changeChildSiteInfo(templet);
     // The legacy writer tested the text after putting the stamp in front of it, so an empty
@@ -149,6 +159,9 @@ void PageWriter::writeFile(std::u16string_view fpath, std::string_view first,
                            std::string_view second) {
   std::filesystem::path disk = folders_.mapFile(fpath);
   std::array<std::string_view, 2> pieces{first, second};
+  // A run that publishes only what changed leaves a file with the same bytes as it is.
+  frame::PublishContext* context = frame::PublishContext::current();
+  if (context && !context->shouldWrite(fpath, disk, pieces)) return;
   folders_.ensure(disk.parent_path());
   try {
     replaceFileAtomically(disk, pieces);

@@ -50,6 +50,8 @@ class PageWriter {
  private:
   // A long publishing run stops when its administrator has left the page.
   void endIfClientGone();
+  // A page built while the site database failed is never written over the published one.
+  void refusePageOfFailedDatabase(std::u16string_view fpath) const;
   // Everything after the path checks, under the writer's failure label.
   void writePage(std::u16string& fpath, std::u16string& templet);
   // The file, its folders, the retry when a remembered folder has gone.

@@ -7,6 +7,7 @@
 #include "frame/frame.h"
 #include "host/encoding.h"
 #include "host/page/server.h"
+#include "host/real_path.h"
 #include "output/file_errors.h"
 
 namespace vaxor::output {
@@ -15,6 +16,11 @@ namespace {
 [[noreturn]] void refuseOutside(const std::filesystem::path& path) {
   throw ScriptError(kMapPathError, u"The path \"" + fromUtf8(path.string()) +
                                        u"\" does not lie below the web root");
+}
+
+[[noreturn]] void refuseLink(const std::filesystem::path& path) {
+  throw ScriptError(kMapPathError, u"The path \"" + fromUtf8(path.string()) +
+                                       u"\" leads outside the web root through a symbolic link");
 }
 
 bool isFolder(const std::filesystem::path& path) {
@@ -43,7 +49,7 @@ const std::filesystem::path& PublishedFolders::webRoot() {
   if (server_ != &server) {
     webRoot_ = server.MapPath(u"/").lexically_normal();
     server_ = &server;
-    known_.clear();
+    forget();
   }
   return webRoot_;
 }
@@ -51,10 +57,16 @@ const std::filesystem::path& PublishedFolders::webRoot() {
 std::filesystem::path PublishedFolders::mapFile(std::u16string_view webPath) {
   std::filesystem::path disk = frame_.server().MapPath(webPath);
   if (!isBelow(disk, webRoot())) refuseOutside(disk);
+  const std::filesystem::path folder = disk.parent_path();
+  if (!inside_.contains(folder.native())) {
+    if (!staysInside(disk, webRoot(), LinkUse::FoldersOnly)) refuseLink(disk);
+    inside_.insert(folder.native());
+  }
   return disk;
 }
 
-void PublishedFolders::ensure(const std::filesystem::path& folder) {
+void PublishedFolders::ensure(const std::filesystem::path& folder,
+                              const std::function<void(const std::filesystem::path&)>& created) {
   const std::filesystem::path& root = webRoot();
   if (known_.contains(folder.native())) return;
   std::filesystem::path normal = folder.lexically_normal();
@@ -64,10 +76,13 @@ void PublishedFolders::ensure(const std::filesystem::path& folder) {
     if (part.empty() || part == ".") continue;
     level /= part;
     if (known_.contains(level.native())) continue;
-    if (::mkdir(level.c_str(), 0777) != 0) {
+    if (::mkdir(level.c_str(), 0777) == 0) {
+      if (created) created(level);
+    } else {
       int error = errno;
       if (error != EEXIST) throwFileError(error, level);
       if (!isFolder(level)) throwFileError(ENOTDIR, level);
+      if (!staysInside(level, root)) refuseLink(level);
     }
     known_.insert(level.native());
   }

@@ -5,6 +5,7 @@
 // few folders costs no more than the file writes themselves.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -25,20 +26,27 @@ class PublishedFolders {
 
   // The disk folder that the host maps "/" to.
   const std::filesystem::path& webRoot();
-  // The disk path of a web path through the host's mapping; a path naming the web root itself
-  // is refused as well, since no file may take its place.
+  // The disk path of a web path through the host's mapping, for a file or folder to be written or
+  // removed; a path naming the web root itself is refused as well, since nothing may take its
+  // place, and so is one whose folders lead out of the web root through a symbolic link.
   std::filesystem::path mapFile(std::u16string_view webPath);
-  // Creates the missing folders from below the web root down to `folder`, a mapped path. A folder
-  // outside the web root is refused (the host's MapPath error).
-  void ensure(const std::filesystem::path& folder);
+  // Creates the missing folders from below the web root down to `folder`, a mapped path, telling
+  // `created` of each one made. A folder outside the web root is refused (the host's MapPath
+  // error), also when an existing folder on the way is a link that leads out of it.
+  void ensure(const std::filesystem::path& folder,
+              const std::function<void(const std::filesystem::path&)>& created = {});
   // After anything was deleted, or when the disk no longer agrees with what was remembered.
-  void forget() { known_.clear(); }
+  void forget() {
+    known_.clear();
+    inside_.clear();
+  }
 
  private:
   frame::Frame& frame_;
   const Server* server_ = nullptr;  // the server object whose mapping webRoot_ holds
   std::filesystem::path webRoot_;
-  std::unordered_set<std::string> known_;
+  std::unordered_set<std::string> known_;   // folders made or found inside the web root
+  std::unordered_set<std::string> inside_;  // folders of mapped files found inside it
 };
 
 // True when `path` lies strictly below `folder`, comparing normalised paths element by element.

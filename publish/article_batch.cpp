@@ -12,8 +12,10 @@
 #include "host/runtime.h"
 #include "output/sub_site.h"
 #include "publish/article_page.h"
+#include "publish/article_selection.h"
 #include "publish/article_values.h"
 #include "publish/batch_lookups.h"
+#include "publish/batch_rows.h"
 #include "publish/body_pictures.h"
 #include "publish/template_cache.h"
 
@@ -42,10 +44,6 @@ std::u16string attributeAddress(std::u16string_view address) {
   return out;
 }
 
-std::u16string withoutBlanks(const std::u16string& text) {
-  return rt::Replace(text, u" ", u"");
-}
-
 // The pictures and files of an article for the mirroring, each preceded by "|$".
 std::u16string articleFiles(const ArticleValues& article, const std::u16string& sitePath) {
   std::u16string files;
@@ -67,7 +65,7 @@ void ArticleBatch::Zolt_Makeinfo(Variant& InfoNo, const Variant& Action, const V
   try {
     Request request{rt::text(Action), rt::text(ArticleIDk), rt::text(classidk), rt::text(ComeUrl)};
     request.addMode =
-        request.action.find(u"Add") != std::u16string::npos || request.classIds == u"000000";
+        ArticleSelection{request.action, request.articleIds, request.classIds}.addMode();
     run(InfoNo, request);
   } catch (const ScriptError& e) {
     if (e.number() == err::PassThrough) throw;
@@ -96,46 +94,16 @@ std::u16string ArticleBatch::withChildren(const std::u16string& classIds) {
   return db::sqlIntegerList(children);
 }
 
-std::optional<std::u16string> ArticleBatch::selection(const Request& request) {
-  Response& response = frame_.response();
-  const std::u16string back =
-      u"</li><br><a href=" + attributeAddress(request.comeUrl) + u"> 返 回 </a>";
-  const std::u16string& action = request.action;
-  const std::u16string& classes = request.classIds;
-  if ((action == u"toclass" || action == u"MakeAllIncludeChild") && classes.empty()) {
-    response.Write(u"<br><li>请先选定分类！" + back);
-    return std::nullopt;
-  }
-  if (action == u"toAddhtml" || action == u"MakeAllIncludeChildAdd") {
-    const std::u16string list =
-        action == u"toAddhtml" ? db::sqlIntegerList(Variant(classes)) : withChildren(classes);
-    return u"select * from article where Deleted=0 and Tohtml=0 and Classid in (" + list +
-           u") order by articleid asc";
-  }
-  if (action == u"tohtml") {
-    // Chosen articles in the recycle bin stay unpublished, as they stay unlisted.
-    const std::u16string& ids = request.articleIds;
-    if (ids.empty()) {
-      response.Write(u"<br><li>请先选定信息！" + back);
-      return std::nullopt;
-    }
-    if (ids.find(u',') != std::u16string::npos) {
-      return u"select * from Article where Deleted=0 and ArticleID in (" +
-             db::sqlIntegerList(Variant(withoutBlanks(ids))) + u")";
-    }
-    return u"select * from article where Deleted=0 and ArticleID=" +
-           db::sqlIntegerText(Variant(ids));
-  }
-  if (action == u"toclass") {
-    if (classes == u"00000") return u"select * from article where Deleted=0";
-    if (classes == u"000000") return u"select * from article where Deleted=0 and Tohtml=0";
-    return u"select * from article where Deleted=0 and Classid in (" +
-           db::sqlIntegerList(Variant(classes)) + u")";
-  }
-  if (action == u"MakeAllIncludeChild") {
-    return u"select * from article where Deleted=0 and Classid in (" + withChildren(classes) + u")";
-  }
-  throw ScriptError(err::DbError, u"The action \"" + action + u"\" selects no articles");
+std::optional<SelectionSql> ArticleBatch::selection(const Request& request) {
+  SelectionSql selected =
+      articleSelectionSql({request.action, request.articleIds, request.classIds},
+                          [&](const std::u16string& classes) { return withChildren(classes); });
+  if (!selected.from.empty()) return selected;
+  frame_.response().Write(std::u16string(selected.needsClasses ? u"<br><li>请先选定分类！"
+                                                               : u"<br><li>请先选定信息！") +
+                          u"</li><br><a href=" + attributeAddress(request.comeUrl) +
+                          u"> 返 回 </a>");
+  return std::nullopt;
 }
 
 int64_t ArticleBatch::batchSize() {
@@ -149,21 +117,22 @@ int64_t ArticleBatch::batchSize() {
 void ArticleBatch::run(Variant& InfoNo, const Request& request) {
   Variant noLayout(u"");
   subSite_.GetChildSiteInfo(noLayout, Variant(0));
-  const std::optional<std::u16string> sql = selection(request);
-  if (!sql) return;
+  const std::optional<SelectionSql> selected = selection(request);
+  if (!selected) return;
   const int64_t batch = db::sqlInteger(InfoNo);
   if (batch < 1) throw ScriptError(err::InvalidCall, u"The batch number must be 1 or more");
   const int64_t size = batchSize();
 
+  const BatchRows rows = batchRows(frame_.site(), *selected, request.addMode, batch, size);
   db::Recordset rs;
-  rs.open(*sql, frame_.site(), db::kCursorKeyset, db::kLockOptimistic);
-  const int64_t total = rs.recordCount();
+  rs.open(rows.sql, frame_.site(), db::kCursorKeyset, db::kLockOptimistic);
+  const int64_t total = rows.total ? *rows.total : rs.recordCount();
   if (total == 0) {
     rs.close();
     answer(request, batch, 0, total);
     return;
   }
-  if (!request.addMode && batch > 1) rs.move((batch - 1) * size);
+  if (rows.skip > 0) rs.move(rows.skip);
 
   const std::u16string sitePath = rt::text(frame_.config.SitePath);
   const ArticleColumns columns(rs);
@@ -173,6 +142,7 @@ void ArticleBatch::run(Variant& InfoNo, const Request& request) {
   std::u16string files;
   int64_t done = 0;
   for (; !rs.eof() && done < size; rs.moveNext(), ++done) {
+    frame_.startPage();
     ArticleValues article(rs, columns, sitePath);
     page.publish(article, done, 1 + done + size * (batch - 1));
     rs.setField(columns.published, Variant(1));

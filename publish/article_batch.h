@@ -15,6 +15,7 @@
 
 #include "host/script_error.h"
 #include "host/variant.h"
+#include "publish/article_selection.h"
 
 namespace vaxor::aspftp {
 class FtpMirror;
@@ -68,8 +69,8 @@ class ArticleBatch {
     bool addMode = false;
   };
   void run(Variant& InfoNo, const Request& request);
-  // The selection's SQL; nullopt after the page was told to choose something first.
-  std::optional<std::u16string> selection(const Request& request);
+  // The selection; nullopt after the page was told to choose something first.
+  std::optional<SelectionSql> selection(const Request& request);
   std::u16string withChildren(const std::u16string& classIds);
   // MakeArticleNum, made 1 for this object when it is 0 or less.
   int64_t batchSize();

@@ -7,6 +7,7 @@
 #include "frame/frame.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 #include "markup/tag_guard.h"
 #include "markup/tag_scan.h"
@@ -94,10 +95,6 @@ void fillRowBlock(std::u16string& page, const ArticleValues& article, frame::Fra
   markup::replaceAll(page, piece, rows);
 }
 
-std::u16string link(const std::u16string& address, const std::u16string& text) {
-  return u"<a href=" + address + u" target=_blank>" + text + u"</a>";
-}
-
 }  // namespace
 
 int kindOf(const ArticleValues& article) {
@@ -125,8 +122,8 @@ void fillKindPlaceholders(std::u16string& page, const ArticleValues& a, frame::F
                      {u"[SoftSummary]", a.summary}});
       fillParts(page, parts,
                 {u"[SoftVer]", u"[SoftType]", u"[SoftLanguage]", u"[SoftLc]", u"[OpSystem]"});
-      fillAll(page, {{u"[DemoUrl]", link(parts[5], parts[5])},
-                     {u"[RegUrl]", link(parts[6], parts[6])},
+      fillAll(page, {{u"[DemoUrl]", outsideLink(parts[5], plainText(parts[5]))},
+                     {u"[RegUrl]", outsideLink(parts[6], plainText(parts[6]))},
                      {u"[DecomPass]", parts[7]},
                      {u"[SoftSize]", parts[8]}});
       fillDownloads(page, a, frame);
@@ -146,7 +143,7 @@ void fillKindPlaceholders(std::u16string& page, const ArticleValues& a, frame::F
                      {u"[PublishCom]", a.copyFrom},
                      {u"[MusicSummary]", a.summary},
                      {u"[PublishDate]", parts[0]},
-                     {u"[AuthorIntro]", link(parts[1], u"歌手介绍")}});
+                     {u"[AuthorIntro]", outsideLink(parts[1], u"歌手介绍")}});
       fillRowBlock(page, a, frame, u"Info_Music", u"Music");
       break;
     }

@@ -5,6 +5,7 @@
 
 #include "fragments/fragments.h"
 #include "frame/frame.h"
+#include "frame/publish_context.h"
 #include "host/runtime.h"
 #include "labels/label_expander.h"
 #include "markup/tag_guard.h"
@@ -82,7 +83,7 @@ std::shared_ptr<const std::u16string> ArticlePage::templateOf(const ArticleValue
   }
   const std::u16string layout = rt::text(article.layoutPath);
   std::shared_ptr<const std::u16string> text;
-  if (!layout.empty()) text = templates_.load(frame_.server().MapPath(layout));
+  if (!layout.empty()) text = templates_.load(frame_.server().mapInside(layout, LinkUse::Whole));
   if (!text) {
     response.Write(sequence + u". " + named +
                    u"    无文章模板或者模板不存在，请为此文章选择文章模板");
@@ -146,6 +147,7 @@ void ArticlePage::fillNeighbours(std::u16string& page, const ArticleValues& a) {
 }
 
 void ArticlePage::publish(ArticleValues& article, int64_t position, int64_t sequence) {
+  const frame::PublishContext::Owner owner(u"article", rt::CLng(article.id));
   const std::u16string number = rt::CStr(Variant::number(sequence));
   const std::shared_ptr<const std::u16string> layout = templateOf(article, number);
   if (!layout) return;

@@ -2,6 +2,7 @@
 
 #include "frame/text_helpers.h"
 #include "host/db/recordset.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 
 namespace vaxor::publish {
@@ -13,21 +14,23 @@ std::u16string orBlank(std::u16string text) {
   return text.empty() ? u" " : text;
 }
 
+// Author, source and editor are names, shown as plain text.
 std::u16string mailLink(const std::u16string& author) {
-  if (author.find(u'|') == std::u16string::npos) return orBlank(author);
+  if (author.find(u'|') == std::u16string::npos) return orBlank(plainText(author));
   std::vector<std::u16string> parts = rt::Split(author, u"|");
-  return u"<a href=mailto:" + parts[1] + u" target=_blank>" + parts[0] + u"</a>";
+  return u"<a href=mailto:" + unquotedAttributeText(parts[1]) + u" target=_blank>" +
+         plainText(parts[0]) + u"</a>";
 }
 
 std::u16string sourceLink(const std::u16string& source) {
-  if (source.find(u'|') == std::u16string::npos) return orBlank(source);
+  if (source.find(u'|') == std::u16string::npos) return orBlank(plainText(source));
   std::vector<std::u16string> parts = rt::Split(source, u"|");
-  return u"<a href=" + parts[1] + u" target=_blank>" + parts[0] + u"</a>";
+  return outsideLink(parts[1], plainText(parts[0]));
 }
 
 std::u16string pictureOr(const Variant& stored, const std::u16string& sitePath) {
   std::u16string picture = rt::text(stored);
-  return picture.empty() ? sitePath + u"images/nopic.gif" : picture;
+  return picture.empty() ? sitePath + u"images/nopic.gif" : attributeText(picture);
 }
 
 }  // namespace
@@ -82,7 +85,7 @@ ArticleValues::ArticleValues(db::Recordset& rs, const ArticleColumns& c,
       subTitle(pageTitle(Variant(rt::Trim(rt::text(rs.field(c.subTitle)))))),
       author(mailLink(rt::Trim(rt::text(rs.field(c.author))))),
       copyFrom(sourceLink(rt::text(rs.field(c.copyFrom)))),
-      editor(orBlank(rt::text(rs.field(c.editor)))),
+      editor(orBlank(plainText(rt::text(rs.field(c.editor))))),
       summary(orBlank(frame::showStr(rt::text(rs.field(c.summary))))),
       content(rt::text(rs.field(c.content))),
       keywords(rs.field(c.keywords)),

@@ -1,40 +1,47 @@
 #include "publish/batch_lookups.h"
 
 #include "fragments/fragments.h"
+#include "frame/publish_context.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
 #include "host/runtime.h"
 
 namespace vaxor::publish {
 
+BatchLookups::BatchLookups(frame::Frame& frame, fragments::Fragments& fragments)
+    : frame_(frame),
+      fragments_(fragments),
+      cache_(frame::PublishContext::current() ? frame::PublishContext::current()->shared<Cache>()
+                                              : own_) {}
+
 const std::u16string& BatchLookups::searchBox() {
-  if (!searchBox_) {
+  if (!cache_.searchBox) {
     Variant box;
     Variant showType(2);
     fragments_.search.Zolt_ShowSearch(box, Variant(rt::text(frame_.config.CgiPath) + u"search.asp"),
                                       showType);
-    searchBox_ = rt::text(box);
+    cache_.searchBox = rt::text(box);
   }
-  return *searchBox_;
+  return *cache_.searchBox;
 }
 
 const std::vector<LinkWord>& BatchLookups::linkWords() {
-  if (!linkWords_) {
-    linkWords_.emplace();
+  if (!cache_.linkWords) {
+    cache_.linkWords.emplace();
     db::Recordset rs;
     rs.open(u"select LinkWord,WordUrl from LinkWord order by LinkWord Desc", frame_.site(),
             db::kCursorKeyset, db::kLockReadOnly);
     for (; !rs.eof(); rs.moveNext()) {
-      linkWords_->push_back({rt::text(rs.field(0)), rt::text(rs.field(1))});
+      cache_.linkWords->push_back({rt::text(rs.field(0)), rt::text(rs.field(1))});
     }
     rs.close();
   }
-  return *linkWords_;
+  return *cache_.linkWords;
 }
 
 const BatchLookups::ClassRow& BatchLookups::classRow(const Variant& classid) {
   const int64_t id = db::sqlInteger(classid);
-  auto [entry, added] = classes_.try_emplace(id);
+  auto [entry, added] = cache_.classes.try_emplace(id);
   if (added) {
     db::Recordset rs;
     rs.open(
@@ -54,7 +61,7 @@ const std::u16string& BatchLookups::rootClassName(const Variant& classid) {
   const ClassRow& row = classRow(classid);
   if (!row.found) throw ScriptError(err::NoCurrentRecord);
   const int64_t rootId = db::sqlInteger(row.rootId);
-  auto [entry, added] = rootNames_.try_emplace(rootId);
+  auto [entry, added] = cache_.rootNames.try_emplace(rootId);
   if (added) {
     db::Recordset rs;
     rs.open(u"select top 1 ClassName from ArticleClass where RootID=" +
@@ -81,10 +88,10 @@ std::u16string BatchLookups::locationPath(const Variant& classid, const std::u16
     return rt::text(path);
   }
   auto key = std::make_tuple(*id, separator, linkType);
-  auto found = paths_.find(key);
-  if (found == paths_.end()) {
+  auto found = cache_.paths.find(key);
+  if (found == cache_.paths.end()) {
     show();
-    found = paths_.emplace(key, Path{path, folder, frame_.currentClass}).first;
+    found = cache_.paths.emplace(key, Path{path, folder, frame_.currentClass}).first;
   }
   folder = found->second.folder;
   frame_.currentClass = found->second.current;

@@ -1,7 +1,9 @@
 #pragma once
 // What the articles of one batch share, read once per batch instead of once per article: the
 // search box, the link words, the names of classes and of their top-level classes, and the
-// location paths of the classes. The class tree and the words do not change while a batch runs.
+// location paths of the classes. The class tree and the words do not change while a batch runs;
+// within a publishing run of the command line they are read once for the whole run (each thread
+// keeps its own).
 
 #include <cstdint>
 #include <map>
@@ -22,8 +24,7 @@ namespace vaxor::publish {
 
 class BatchLookups {
  public:
-  BatchLookups(frame::Frame& frame, fragments::Fragments& fragments)
-      : frame_(frame), fragments_(fragments) {}
+  BatchLookups(frame::Frame& frame, fragments::Fragments& fragments);
 
   // The advanced search box of "[Strsearch]".
   const std::u16string& searchBox();
@@ -49,15 +50,19 @@ class BatchLookups {
     Variant text, folder;
     frame::CurrentClass current;
   };
+  struct Cache {
+    std::optional<std::u16string> searchBox;
+    std::optional<std::vector<LinkWord>> linkWords;
+    std::unordered_map<int64_t, ClassRow> classes;
+    std::unordered_map<int64_t, std::u16string> rootNames;
+    std::map<std::tuple<int64_t, std::u16string, std::u16string>, Path> paths;
+  };
   const ClassRow& classRow(const Variant& classid);
 
   frame::Frame& frame_;
   fragments::Fragments& fragments_;
-  std::optional<std::u16string> searchBox_;
-  std::optional<std::vector<LinkWord>> linkWords_;
-  std::unordered_map<int64_t, ClassRow> classes_;
-  std::unordered_map<int64_t, std::u16string> rootNames_;
-  std::map<std::tuple<int64_t, std::u16string, std::u16string>, Path> paths_;
+  Cache own_;
+  Cache& cache_;
 };
 
 }  // namespace vaxor::publish

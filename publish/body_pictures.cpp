@@ -48,6 +48,12 @@ void appendTagPictures(std::u16string& list, std::u16string_view tag) {
 
 }  // namespace
 
+std::u16string tagPictureList(std::u16string_view tag) {
+  std::u16string list;
+  appendTagPictures(list, tag);
+  return list;
+}
+
 std::u16string bodyPictureList(std::u16string_view body, std::u16string_view sitePath) {
   const std::u16string text = rt::Replace(rt::Trim(body), u"[SitePath]", sitePath);
   std::u16string list;

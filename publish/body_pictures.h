@@ -10,5 +10,7 @@
 namespace vaxor::publish {
 
 std::u16string bodyPictureList(std::u16string_view body, std::u16string_view sitePath);
+// The pieces of one tag text, as above.
+std::u16string tagPictureList(std::u16string_view tag);
 
 }  // namespace vaxor::publish

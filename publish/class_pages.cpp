@@ -1,6 +1,7 @@
 #include "publish/class_pages.h"
 
 #include "frame/frame.h"
+#include "frame/publish_context.h"
 #include "ftp/mirror.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
@@ -76,6 +77,7 @@ void ClassPages::Zolt_Makeclass(const Variant& classidcc, const Variant& Action,
     run.findColumns(rs);
     Response& response = frame_.response();
     for (; !rs.eof(); rs.moveNext()) {
+      frame_.startPage();
       if (publishClass(run, rs)) {
         rs.setField(run.published, Variant(1));
         rs.update();
@@ -127,6 +129,7 @@ const std::u16string& ClassPages::rootClassName(Run& run, const Variant& rootId)
 }
 
 bool ClassPages::publishClass(Run& run, db::Recordset& rs) {
+  const frame::PublishContext::Owner owner(u"class", rt::CLng(rs.field(run.id)));
   ClassPageFacts facts{
       rs.field(run.id), rt::text(rs.field(run.folder)), rt::text(rs.field(run.name)), {}};
   facts.rootName = rootClassName(run, rs.field(run.rootId));

@@ -1,13 +1,8 @@
 #include "publish/content_pages.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include "frame/frame.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
-#include "output/file_errors.h"
 #include "output/page_writer.h"
 #include "output/published_folders.h"
 #include "publish/filled_template.h"
@@ -196,21 +191,11 @@ void ContentPages::takeProductFolders(Pages& pages) {
 }
 
 void ContentPages::reportMissingFolders(std::u16string_view webFolder) {
-  const std::filesystem::path& root = folders_.webRoot();
-  std::filesystem::path folder = frame_.server().MapPath(webFolder).lexically_normal();
-  if (!output::isBelow(folder, root)) return;
-  std::filesystem::path level = root;
-  for (const auto& part : folder.lexically_relative(root)) {
-    if (part.empty() || part == ".") continue;
-    level /= part;
-    if (::mkdir(level.c_str(), 0777) == 0) {
-      Response& response = frame_.response();
-      response.Write(u"路径不存在，创建 " + fromUtf8(level.string()) + u"<br>");
-      response.Flush();
-    } else if (errno != EEXIST) {
-      output::throwFileError(errno, level);
-    }
-  }
+  folders_.ensure(frame_.server().MapPath(webFolder), [&](const std::filesystem::path& made) {
+    Response& response = frame_.response();
+    response.Write(u"路径不存在，创建 " + fromUtf8(made.string()) + u"<br>");
+    response.Flush();
+  });
 }
 
 void ContentPages::Zolt_ShowArticleContent(const Variant& PaginationType, Variant& filepath,

@@ -10,6 +10,7 @@
 #include "host/db/sql_safety.h"
 #include "host/encoding.h"
 #include "host/page/server.h"
+#include "host/real_path.h"
 #include "host/runtime.h"
 #include "output/file_errors.h"
 #include "output/published_folders.h"
@@ -76,7 +77,7 @@ Variant FileNames::Zolf_MakeNewsDir(const Variant& foldername) {
   frame_.guard(u"zolcode.zolf_makenewsdir", [&] {
     std::filesystem::path folder = diskPath(rt::text(foldername));
     std::filesystem::path root = frame_.server().MapPath(u"/");
-    if (!output::isBelow(folder, root)) {
+    if (!output::isBelow(folder, root) || !staysInside(folder, root, LinkUse::FoldersOnly)) {
       throw ScriptError(kMapPathError, u"The folder \"" + rt::text(foldername) +
                                            u"\" does not lie below the web root");
     }

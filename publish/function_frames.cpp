@@ -59,6 +59,7 @@ void FunctionFrames::Zolt_ecMakeaspframe(const Variant& filepath) {
 
 void FunctionFrames::publish(const Kind& kind, const Variant& filepath) {
   frame_.guard(kind.label, [&] {
+    frame_.startPage();
     Response& response = frame_.response();
     std::u16string templet;
     {

@@ -3,6 +3,7 @@
 #include "frame/frame.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 #include "output/page_writer.h"
 #include "publish/filled_template.h"
@@ -106,8 +107,9 @@ void GalleryPages::write(Gallery gallery) {
     const Picture& picture = pictures[static_cast<std::size_t>(c - 1)];
     const std::u16string path = picturePath(picture);
     thumbnails += u" <td valign='top'><table border='0'><tr><td align='center'><a href='" + path +
-                  u"' target='_blank'><img src=" + picture.thumbnail + thumbnailSize + path +
-                  u"' target='_blank'>" + picture.intro + u"</a></td></tr></table></td>";
+                  u"' target='_blank'><img src=" + unquotedAttributeText(picture.thumbnail) +
+                  thumbnailSize + path + u"' target='_blank'>" + picture.intro +
+                  u"</a></td></tr></table></td>";
     if (c % perRow == 0) thumbnails += u"</tr><tr>";
 
     // The neighbours are the pictures before and after, whatever their numbers; a paged gallery
@@ -122,8 +124,8 @@ void GalleryPages::write(Gallery gallery) {
                   u"'>返回图集目录</a>&nbsp;<a href='javascript:window.close();'>关闭窗口</a>";
     writePage(
         path,
-        page.with(navigation + u"<br><br><img src=" + picture.address + u" border='0'><br><br>" +
-                  navigation + u"</td></tr></table></td></tr></table>"),
+        page.with(navigation + u"<br><br><img src=" + unquotedAttributeText(picture.address) +
+                  u" border='0'><br><br>" + navigation + u"</td></tr></table></td></tr></table>"),
         batchProgress);
 
     if (paged && c % perPage == 0) {

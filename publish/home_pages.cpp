@@ -28,6 +28,7 @@ bool HomePages::buildPage(std::u16string_view layoutPath, std::u16string& page,
 
 void HomePages::Zolt_Makeindex(Variant& LayoutPath, const Variant& SiteId) {
   frame_.guard(u"zolcode.zolt_Makeindex", [&] {
+    frame_.startPage();
     subSite_.GetChildSiteInfo(LayoutPath, SiteId);
     std::u16string page, extension;
     if (!buildPage(rt::text(LayoutPath), page, extension)) return;
@@ -45,6 +46,7 @@ void HomePages::Zolt_Makeindex(Variant& LayoutPath, const Variant& SiteId) {
 
 void HomePages::Zolt_Makeecindex(const Variant& LayoutPath) {
   frame_.guard(u"zolcode.zolt_Makeecindex", [&] {
+    frame_.startPage();
     std::u16string page, extension;
     if (!buildPage(rt::text(LayoutPath), page, extension)) return;
     frame_.response().Write(u"<tr><td colspan=2 height=23>电子商务首页");

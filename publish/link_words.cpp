@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "host/markup_escapes.h"
+
 namespace vaxor::publish {
 namespace {
 
@@ -108,7 +110,7 @@ std::u16string linkWords(std::u16string_view body, std::span<const LinkWord> wor
   std::size_t copied = 0;
   for (const auto& [start, word] : chosen) {
     out.append(body.substr(copied, start - copied));
-    out += u"<a href=" + word->url + u" target=_blank>" + word->word + u"</a>";
+    out += outsideLink(word->url, word->word);
     copied = start + word->word.size();
   }
   out.append(body.substr(copied));

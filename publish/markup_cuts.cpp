@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <unordered_map>
 
 namespace vaxor::publish {
 namespace {
 
-// Elements without content, and elements whose end tag a document may leave out.
-constexpr std::array<std::u16string_view, 19> kVoid = {
-    u"area",  u"base",   u"basefont", u"bgsound", u"br",     u"col",  u"embed",
-    u"frame", u"hr",     u"img",      u"input",   u"keygen", u"link", u"meta",
-    u"param", u"source", u"track",    u"wbr",     u"isindex"};
-constexpr std::array<std::u16string_view, 20> kOptionalEnd = {
-    u"p",  u"li",  u"dt",    u"dd",    u"option", u"optgroup", u"tr",
-    u"td", u"th",  u"thead", u"tbody", u"tfoot",  u"colgroup", u"rb",
-    u"rt", u"rtc", u"rp",    u"html",  u"head",   u"body"};
+// Elements that show something of their own, text or not.
+constexpr std::array<std::u16string_view, 9> kShowing = {
+    u"img", u"embed", u"object", u"iframe", u"video", u"audio", u"input", u"select", u"textarea"};
 
 // How far a quoted attribute value may run before the quote is taken for a stray one; keeps the
 // scan linear on bodies full of unbalanced quotes.
@@ -32,9 +25,12 @@ char16_t lower(char16_t c) {
   return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
 }
 
-bool holdsCuts(std::u16string_view name) {
-  return std::find(kVoid.begin(), kVoid.end(), name) == kVoid.end() &&
-         std::find(kOptionalEnd.begin(), kOptionalEnd.end(), name) == kOptionalEnd.end();
+bool showsItself(std::u16string_view name) {
+  return std::find(kShowing.begin(), kShowing.end(), name) != kShowing.end();
+}
+
+bool isBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u3000' || c == u'\u00A0';
 }
 
 // The first occurrence of `needle` (lower-case ASCII) at or after `from`, ignoring case.
@@ -110,42 +106,11 @@ class Forbidden {
   std::vector<int> diff_;
 };
 
-// Open elements that hold cuts, matched with their end tags. Counts per name let an end tag that
-// matches nothing open pass in constant time; an end tag that does match closes the elements
-// opened inside it, which never get an end of their own.
-class OpenElements {
- public:
-  void open(std::u16string name, std::size_t at) {
-    ++counts_[name];
-    stack_.push_back({std::move(name), at});
-  }
-  // Where the element that `name` closes was opened; npos when none is open.
-  std::size_t close(const std::u16string& name) {
-    auto count = counts_.find(name);
-    if (count == counts_.end() || count->second == 0) return std::u16string::npos;
-    while (true) {
-      Element top = std::move(stack_.back());
-      stack_.pop_back();
-      --counts_[top.name];
-      if (top.name == name) return top.at;
-    }
-  }
-
- private:
-  struct Element {
-    std::u16string name;
-    std::size_t at;
-  };
-  std::vector<Element> stack_;
-  std::unordered_map<std::u16string, int> counts_;
-};
-
 }  // namespace
 
 MarkupCuts::MarkupCuts(std::u16string_view body) {
   const std::size_t n = body.size();
   Forbidden forbidden(n);
-  OpenElements elements;
   std::size_t i = 0;
   while (i < n) {
     const char16_t c = body[i];
@@ -175,25 +140,21 @@ MarkupCuts::MarkupCuts(std::u16string_view body) {
         i = last + 1;
         continue;
       }
-      if (!tag.name.empty() && holdsCuts(tag.name)) {
-        if (!tag.closing && !tag.selfClosing) {
-          elements.open(std::move(tag.name), i);
-        } else if (tag.closing) {
-          std::size_t opened = elements.close(tag.name);
-          if (opened != std::u16string::npos) forbidden.range(opened, end);
-        }
-      }
+      if (!tag.closing && showsItself(tag.name)) visible_.push_back(i);
       i = end + 1;
     } else if (c == u'&') {
       std::size_t j = i + 1;
       while (j < n && j - i <= 32 && (isAsciiAlnum(body[j]) || body[j] == u'#')) ++j;
       if (j < n && j > i + 1 && body[j] == u';') forbidden.range(i, j);
+      visible_.push_back(i);
       i = j > i + 1 ? j : i + 1;
     } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && body[i + 1] >= 0xDC00 &&
                body[i + 1] <= 0xDFFF) {
       forbidden.range(i, i + 1);
+      visible_.push_back(i);
       i += 2;
     } else {
+      if (!isBlank(c)) visible_.push_back(i);
       ++i;
     }
   }
@@ -212,6 +173,11 @@ std::size_t MarkupCuts::nextAllowed(std::size_t k) const {
 std::size_t MarkupCuts::previousAllowed(std::size_t k) const {
   auto it = std::upper_bound(allowed_.begin(), allowed_.end(), k);
   return it == allowed_.begin() ? 0 : *(it - 1);
+}
+
+bool MarkupCuts::shows(std::size_t a, std::size_t b) const {
+  auto it = std::lower_bound(visible_.begin(), visible_.end(), a);
+  return it != visible_.end() && *it < b;
 }
 
 }  // namespace vaxor::publish

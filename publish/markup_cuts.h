@@ -1,11 +1,9 @@
 #pragma once
-// Where an HTML body may be cut in two so that both halves stay sound markup: never inside a tag,
-// a comment, a character reference or a surrogate pair, and never inside an element whose end
-// tag is required (a table, a link, a list, bold text ...). Elements whose end tag may be left
-// out (paragraphs, list items, cells) do not hold a cut back: the paging line that follows every
-// page closes the paragraph, and a browser closes the others itself. An element that the body
-// never closes holds nothing back either, so one stray "<font>" does not keep a whole article on
-// one page. One pass over the body; the answer is looked up in logarithmic time.
+// What an HTML body allows where it is cut into pages: a cut never falls inside a tag, a
+// comment, a script or style element, a character reference or a surrogate pair, and a page
+// between two cuts shows something only when it holds a character that is not blank outside the
+// markup, or a picture or another element that shows without text. One pass over the body; the
+// answers are looked up in logarithmic time.
 
 #include <cstddef>
 #include <string_view>
@@ -23,9 +21,12 @@ class MarkupCuts {
   std::size_t nextAllowed(std::size_t k) const;
   // The last allowed cut at or before k (0 is always allowed).
   std::size_t previousAllowed(std::size_t k) const;
+  // Whether the characters from a up to b (not included) show anything.
+  bool shows(std::size_t a, std::size_t b) const;
 
  private:
   std::vector<std::size_t> allowed_;  // ascending
+  std::vector<std::size_t> visible_;  // ascending: where something shows
 };
 
 }  // namespace vaxor::publish

@@ -46,9 +46,12 @@ class Occurrences {
   std::size_t next_ = 0;
 };
 
+// The natural end of a page from position x (counted from 1): the last character to keep. The
+// window in which a break counts runs to the body's length past x, so in effect any later break
+// counts.
 class BreakFinder {
  public:
-  BreakFinder(std::u16string_view body, int64_t pageLength) : length_(pageLength) {
+  explicit BreakFinder(std::u16string_view body) : window_(static_cast<int64_t>(body.size())) {
     for (std::size_t i = body.find(u'<'); i != std::u16string_view::npos;
          i = body.find(u'<', i + 1)) {
       for (std::size_t m = 0; m < MarkCount; ++m) {
@@ -61,84 +64,64 @@ class BreakFinder {
     }
   }
 
-  // The natural end of a page near position x (counted from 1): the last character to keep.
+  // Asked for with rising x.
   int64_t pageEnd(int64_t x) {
-    auto within = [&](int64_t r) { return x < r && r <= x + length_; };
-    int64_t r = std::min(pairEnd(x, TableEnd, TableStart), pairEnd(x, ParaEnd, ParaStart));
-    r = std::max(r, pairEnd(x, ListEnd, ListStart));
+    auto within = [&](int64_t r) { return x < r && r <= x + window_; };
+    int64_t r = std::max(std::min(pairEnd(x, TableEnd, TableStart), pairEnd(x, ParaEnd, ParaStart)),
+                         pairEnd(x, ListEnd, ListStart));
     if (within(r)) return r;
     r = pairEnd(x, ItemEnd, ItemStart);
     if (within(r)) return r;
-    int64_t picture = marks_[Picture].firstFrom(x);
+    const int64_t picture = marks_[Picture].firstFrom(x);
     r = picture ? picture - 1 : x;
-    if (x < r && r < x + length_) return r;
-    int64_t lineBreak = marks_[LineBreak].firstFrom(x);
-    if (lineBreak && x < lineBreak + 3 && lineBreak + 3 < x + length_) return lineBreak + 3;
+    if (x < r && r < x + window_) return r;
+    const int64_t lineBreak = marks_[LineBreak].firstFrom(x);
+    if (lineBreak && x < lineBreak + 3 && lineBreak + 3 < x + window_) return lineBreak + 3;
     return x;
   }
 
  private:
-  // A closing tag before the next opening one means x lies inside that element: the page ends
-  // with the closing tag. Otherwise it ends before the opening tag.
+  // Without either tag the break is x itself. An opening tag before the next closing one (or
+  // without one) ends the page before it; a closing tag first means x lies inside that element,
+  // and the page ends with the closing tag.
   int64_t pairEnd(int64_t x, Mark close, Mark open) {
-    int64_t c = marks_[close].firstFrom(x);
-    int64_t o = marks_[open].firstFrom(x);
+    const int64_t c = marks_[close].firstFrom(x);
+    const int64_t o = marks_[open].firstFrom(x);
     if (c == 0 && o == 0) return x;
     if (c == 0 || c > o) return o - 1;
     return c + static_cast<int64_t>(kMarks[close].size()) - 1;
   }
 
-  int64_t length_;
+  int64_t window_;
   std::array<Occurrences, MarkCount> marks_;
 };
-
-// The length of the body up to its last character of text: what follows is tags and blanks
-// only, which would make a page that shows nothing.
-std::size_t textLength(std::u16string_view body) {
-  std::size_t length = 0;
-  bool inTag = false;
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    const char16_t c = body[i];
-    if (c == u'<') {
-      inTag = true;
-    } else if (c == u'>') {
-      inTag = false;
-    } else if (!inTag && c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != u'\u3000' &&
-               c != u'\u00A0') {
-      length = i + 1;
-    }
-  }
-  return length;
-}
 
 }  // namespace
 
 std::vector<std::size_t> automaticPageEnds(std::u16string_view body, std::size_t pageLength) {
-  const auto total = static_cast<int64_t>(body.size());
-  const auto length = static_cast<int64_t>(std::max<std::size_t>(pageLength, 1));
+  const std::size_t total = body.size();
+  const std::size_t length = std::max<std::size_t>(pageLength, 1);
+  if (total <= length) return {total};
+  const std::size_t pages = (total + length - 1) / length;
+  MarkupCuts markup(body);
+  BreakFinder breaks(body);
   std::vector<std::size_t> ends;
-  if (total <= length) {
-    ends.push_back(body.size());
-    return ends;
-  }
-  MarkupCuts cuts(body);
-  BreakFinder breaks(body, length);
-  const auto lastText = static_cast<int64_t>(textLength(body));
-  int64_t start = 1;
-  while (true) {
-    const int64_t x = start + length - 1;
-    int64_t end = x >= total ? total : std::min(breaks.pageEnd(x), total);
-    if (!cuts.allows(static_cast<std::size_t>(end))) {
-      const auto next = static_cast<int64_t>(cuts.nextAllowed(static_cast<std::size_t>(end)));
-      const auto previous =
-          static_cast<int64_t>(cuts.previousAllowed(static_cast<std::size_t>(end)));
-      end = next <= x + length || previous < start ? next : previous;
+  std::size_t last = 0;  // where the page being built starts
+  for (std::size_t p = 1; p < pages; ++p) {
+    const int64_t end = breaks.pageEnd(static_cast<int64_t>(p * length));
+    std::size_t cut = static_cast<std::size_t>(std::clamp<int64_t>(end, 0, total));
+    if (!markup.allows(cut)) {
+      const std::size_t before = markup.previousAllowed(cut);
+      cut = before > last ? before : markup.nextAllowed(cut);
     }
-    if (end >= lastText) end = total;
-    ends.push_back(static_cast<std::size_t>(end));
-    if (end >= total) return ends;
-    start = end + 1;
+    if (cut >= total) break;
+    if (cut <= last || !markup.shows(last, cut)) continue;
+    ends.push_back(cut);
+    last = cut;
   }
+  if (!ends.empty() && !markup.shows(ends.back(), total)) ends.pop_back();
+  ends.push_back(total);
+  return ends;
 }
 
 }  // namespace vaxor::publish

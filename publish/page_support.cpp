@@ -9,7 +9,7 @@
 namespace vaxor::publish {
 
 std::shared_ptr<const std::u16string> PageSupport::readTemplate(std::u16string_view layoutPath) {
-  return templates_.load(frame_.server().MapPath(layoutPath));
+  return templates_.load(frame_.server().mapInside(layoutPath, LinkUse::Whole));
 }
 
 const std::u16string& PageSupport::searchBox() {

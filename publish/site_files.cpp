@@ -52,13 +52,13 @@ void SiteFiles::Zolt_DelHtml(const Variant& fpath, const Variant& FileExt) {
     std::u16string first = stem + extension;
     Response& response = frame_.response();
     std::u16string deleted;
-    std::filesystem::path disk = frame_.server().MapPath(first);
+    std::filesystem::path disk = frame_.server().mapInside(first, LinkUse::FoldersOnly);
     if (isFile(disk)) {
       deleteFile(disk);
       deleted += u"|$" + first;
       for (int32_t n = 2; n <= kLastContinuationPage; ++n) {
         std::u16string page = stem + u"-" + rt::CStr(Variant(n)) + extension;
-        std::filesystem::path pageDisk = frame_.server().MapPath(page);
+        std::filesystem::path pageDisk = frame_.server().mapInside(page, LinkUse::FoldersOnly);
         if (!isFile(pageDisk)) break;
         deleteFile(pageDisk);
         deleted += u"|$" + page;
@@ -83,6 +83,7 @@ void SiteFiles::Zolt_DelFolder(const Variant& fpath) {
       response.Write(u"<font color=red>不能删除网站根目录！</font><br>");
       return;
     }
+    folder = frame_.server().mapInside(path, LinkUse::FoldersOnly);
     if (!isFolder(folder)) {
       response.Write(path + u"文件夹不存在！或已被删除<br>");
       return;
@@ -103,7 +104,7 @@ void SiteFiles::Zolt_DelFiles(const Variant& strUploadFiles) {
     if (list.find(u'|') != std::u16string::npos) entries = rt::Split(list, u"|");
     for (const auto& entry : entries) {
       if (entry.empty()) continue;
-      std::filesystem::path file = frame_.server().MapPath(entry);
+      std::filesystem::path file = frame_.server().mapInside(entry, LinkUse::FoldersOnly);
       if (isFile(file)) deleteFile(file);
     }
   });

@@ -3,15 +3,13 @@
 #include <array>
 
 #include "frame/frame.h"
-#include "frame/script_strings.h"
 #include "host/db/recordset.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 #include "output/page_writer.h"
 
 namespace vaxor::publish {
 namespace {
-
-using frame::scriptStringText;
 
 constexpr int kAnswerColumns = 8;
 
@@ -31,7 +29,7 @@ struct VoteColumns {
 
 std::u16string pollScript(db::Recordset& rs, const VoteColumns& columns,
                           const std::u16string& cgiPath) {
-  const std::u16string id = scriptStringText(rt::text(rs.field(columns.id)));
+  const std::u16string id = scriptStringText(attributeText(rt::text(rs.field(columns.id))));
   const std::u16string voteType = rt::text(rs.field(columns.voteType));
   const std::u16string answerHead =
       voteType == u"Single"
@@ -41,15 +39,15 @@ std::u16string pollScript(db::Recordset& rs, const VoteColumns& columns,
   script += u"VoteHtml+='<form name=\\'VoteForm\\' method=\\'post\\' action=\\'" + cgiPath +
             u"vote.asp\\' target=\\'_blank\\'>';\r\n";
   script += u"VoteHtml+='&nbsp;&nbsp;&nbsp;&nbsp;" +
-            scriptStringText(rt::text(rs.field(columns.title))) + u"<br>';\r\n";
+            scriptStringText(plainText(rt::text(rs.field(columns.title)))) + u"<br>';\r\n";
   for (int i = 0; i < kAnswerColumns; ++i) {
     const std::u16string answer = rt::text(rs.field(columns.answers[i]));
     if (rt::Trim(answer).empty()) break;
     script += answerHead + rt::CStr(Variant(i + 1)) + u"\\' style=\\'border:0\\'>" +
-              scriptStringText(answer) + u"<br>';\r\n";
+              scriptStringText(plainText(answer)) + u"<br>';\r\n";
   }
   script += u"VoteHtml+='<br><input name=\\'VoteType\\' type=\\'hidden\\' value=\\'" +
-            scriptStringText(voteType) + u"\\'>';\r\n";
+            scriptStringText(attributeText(voteType)) + u"\\'>';\r\n";
   script += u"VoteHtml+='<input name=\\'Action\\' type=\\'hidden\\' value=\\'Vote\\'>';\r\n";
   script += u"VoteHtml+='<input name=\\'ID\\' type=\\'hidden\\' value=\\'" + id + u"\\'>';\r\n";
   script += u"VoteHtml+='<div align=\\'center\\'>';\r\n";
@@ -76,9 +74,10 @@ void VoteScripts::Zolt_ShowVote() {
       return;
     }
     const VoteColumns columns(rs);
-    const std::u16string cgiPath = scriptStringText(rt::text(frame_.config.CgiPath));
+    const std::u16string cgiPath = scriptStringText(attributeText(rt::text(frame_.config.CgiPath)));
     Response& response = frame_.response();
     for (; !rs.eof(); rs.moveNext()) {
+      frame_.startPage();
       std::u16string script = pollScript(rs, columns, cgiPath);
       response.Write(u"<tr><td colspan=2 class='tdbg' height=23>调查插件文件：");
       std::u16string file = rt::text(frame_.config.SitePath) + u"js/showvote" +

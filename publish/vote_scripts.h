@@ -1,6 +1,7 @@
 #pragma once
 // One script per poll, "js/showvote" + ID + ".js" below SitePath, that writes the poll's form
-// into the page including it.
+// into the page including it. The question and the answers are plain text; every stored value
+// is escaped for the markup and the script string it stands in.
 
 #include <string>
 #include <string_view>

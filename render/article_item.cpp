@@ -5,6 +5,7 @@
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
 #include "host/encoding.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 #include "host/script_error.h"
 #include "markup/html_filters.h"
@@ -24,7 +25,7 @@ bool isNullOrEmpty(const Variant& v) {
 
 std::u16string fontColour(const std::u16string& colour, const std::u16string& text) {
   if (colour.empty()) return text;
-  return u"<font color='" + colour + u"'>" + text + u"</font>";
+  return u"<font color='" + attributeText(colour) + u"'>" + text + u"</font>";
 }
 
 constexpr std::u16string_view kPictureKinds[] = {u".jpg", u".png", u".swf", u".bmp", u".gif"};
@@ -114,7 +115,7 @@ const std::vector<ArticleItem::LinkedTitle>& ArticleItem::linkGroup() {
         rt::Split(columnText(ArticleColumn::othertext), u"|");
     // Field 0 is not used; then address and title, pair by pair.
     for (std::size_t i = 1; i + 1 < fields.size(); i += 2) {
-      linkGroup_->push_back({siteAddress(fields[i]), fields[i + 1]});
+      linkGroup_->push_back({attributeText(siteAddress(fields[i])), fields[i + 1]});
     }
   }
   return *linkGroup_;
@@ -131,8 +132,8 @@ const std::u16string& ArticleItem::link() {
         // A template path without "." gives its whole text as the extension here.
         extension = layout.find(u'.') == std::u16string::npos ? layout : pageExtension(layout);
       }
-      link_ = settings_.sitePath + columnText(ArticleColumn::filepath) + u"/" +
-              columnText(ArticleColumn::filename) + u"." + extension;
+      link_ = attributeText(settings_.sitePath + columnText(ArticleColumn::filepath) + u"/" +
+                            columnText(ArticleColumn::filename) + u"." + extension);
     }
   }
   return *link_;
@@ -205,7 +206,7 @@ std::u16string ArticleItem::shortText(ArticleColumn column, std::u16string_view 
 }
 
 std::u16string ArticleItem::picture(std::u16string_view file, std::u16string_view attributes) {
-  const std::u16string address = siteAddress(file);
+  const std::u16string address = attributeText(siteAddress(file));
   if (noLink(attributes)) return address;
   const std::u16string kind = rt::LCase(rt::Right(file, 3));
   std::u16string size;
@@ -223,9 +224,10 @@ std::u16string ArticleItem::className(std::u16string_view attributes) {
   const ClassNames::Entry* entry = classes_.find(row_[ArticleColumn::Classid]);
   if (!entry) return {};
   if (entry->layoutPath.empty() || noLink(attributes)) return entry->name;
-  return u"<a href='" + settings_.sitePath + entry->filepath + u"/index." +
-         pageExtension(entry->layoutPath) + u"'" + std::u16string(attributes) + u">" +
-         entry->name + u"</a>";
+  return u"<a href='" +
+         attributeText(settings_.sitePath + entry->filepath + u"/index." +
+                       pageExtension(entry->layoutPath)) +
+         u"'" + std::u16string(attributes) + u">" + entry->name + u"</a>";
 }
 
 std::u16string ArticleItem::body(std::u16string_view length, bool plain) {
@@ -285,9 +287,9 @@ std::u16string ArticleItem::argumentValue(int field, std::u16string_view argumen
 std::u16string ArticleItem::source() {
   const std::u16string from = columnText(ArticleColumn::CopyFrom);
   if (from.empty()) return u" ";
-  if (from.find(u'|') == std::u16string::npos) return from;
+  if (from.find(u'|') == std::u16string::npos) return plainText(from);
   const std::vector<std::u16string> parts = rt::Split(from, u"|");
-  return u"<a href=" + parts[1] + u" target=_blank>" + parts[0] + u"</a>";
+  return outsideLink(parts[1], plainText(parts[0]));
 }
 
 std::u16string ArticleItem::extraText(int index) {
@@ -305,7 +307,7 @@ std::u16string ArticleItem::extraText(int index) {
 std::u16string ArticleItem::simpleValue(int field) {
   switch (field) {
     case kAuthorField:
-      return columnText(ArticleColumn::Author);
+      return plainText(columnText(ArticleColumn::Author));
     case kHitsField:
       return columnText(ArticleColumn::Hits);
     case kInfoIdField:

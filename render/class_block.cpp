@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "frame/frame.h"
+#include "frame/publish_context.h"
 #include "host/db/recordset.h"
 #include "host/db/sql_safety.h"
 #include "host/page/values.h"
@@ -117,6 +118,7 @@ void ClassBlock::Zolt_AutoJC(Variant&, Variant&, Variant& jcWebContent, Variant&
       replaceIfPresent(item, u"[ShowClassArr]", rt::CStr(Variant(number)));
       if (item.find(u"[ShowClassArticleSum]") != std::u16string::npos) {
         if (!articleSum) {
+          if (auto* context = frame::PublishContext::current()) context->readsEveryArticle();
           db::Recordset count;
           count.open(u"select count(*) from Article where Classid=" + rt::CStr(jcClassID),
                      frame_.site(), db::kCursorKeyset, db::kLockReadOnly);

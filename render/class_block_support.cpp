@@ -1,6 +1,7 @@
 #include "render/class_block_support.h"
 
 #include "host/db/sql_safety.h"
+#include "host/markup_escapes.h"
 #include "host/runtime.h"
 #include "render/article_item.h"
 
@@ -36,14 +37,14 @@ std::u16string classPicture(std::u16string_view picture, std::u16string_view sit
       u" width='" + size.width + u"' height='" + size.height + u"'";
   const std::u16string kind = rt::LCase(rt::Right(picture, 3));
   // The Flash movie is addressed as stored, without the site path.
-  if (kind == u"swf") return flashObject(picture, sizeText);
+  if (kind == u"swf") return flashObject(attributeText(picture), sizeText);
   std::u16string out;
   out += u"<a href='";
-  out += target;
+  out += attributeText(target);
   out += u"'><img src='";
-  out += sitePath;
+  out += attributeText(sitePath);
   if (kind == u"jpg" || kind == u"bmp" || kind == u"png" || kind == u"gif") {
-    out += picture;
+    out += attributeText(picture);
   } else {
     out += u"images/NoPic.jpg";
   }

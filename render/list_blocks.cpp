@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "frame/frame.h"
+#include "frame/publish_context.h"
 #include "host/db/connection.h"
 #include "host/runtime.h"
 #include "render/article_item.h"
@@ -28,7 +29,7 @@ constexpr std::size_t kTemplateCacheSize = 64;
 
 // The rows of the list query and their items. A block that stops after n items reads the first
 // n rows only; when rows without a thumbnail picture were skipped among them, it reads on from
-// the whole list.
+// the whole list. Within a publishing run, the rows each page read are told to the run's context.
 class ArticleSource final : public ListSource {
  public:
   ArticleSource(db::Connection& site, const std::u16string& firstRows, std::u16string wholeList,
@@ -42,6 +43,17 @@ class ArticleSource final : public ListSource {
         template_(itemTemplate) {
     rows_.open(firstRows);
   }
+  ~ArticleSource() { tellWindow(); }
+  ArticleSource(const ArticleSource&) = delete;
+  ArticleSource& operator=(const ArticleSource&) = delete;
+
+  // Tells `context` which rows each page reads. `perPage` is the list's page length when each
+  // page shows rows of its own (0 when every page shows the same ones).
+  void traceTo(frame::PublishContext* context, std::u16string keyQuery, int32_t perPage) {
+    context_ = context;
+    traced_.keyQuery = std::move(keyQuery);
+    perPage_ = perPage;
+  }
 
   int64_t count() override { return rows_.count(); }
   bool atEnd() override {
@@ -50,20 +62,43 @@ class ArticleSource final : public ListSource {
       rows_.open(wholeList_);
       rows_.moveTo(index_);
     }
-    return index_ >= rows_.count();
+    const bool end = index_ >= rows_.count();
+    if (end && context_) traced_.total = rows_.count();
+    return end;
   }
   void next() override { rows_.moveTo(++index_); }
-  void seek(int64_t index) override { rows_.moveTo(index_ = index); }
-  bool beginItem(int64_t number) override { return item_.start(number); }
+  void seek(int64_t index) override {
+    rows_.moveTo(index_ = index);
+    if (!context_) return;
+    tellWindow();
+    traced_.offset = index;
+    traced_.pageNumber = perPage_ > 0 ? index / perPage_ + 1 : 0;
+    if (perPage_ > 0) traced_.total = rows_.count();
+  }
+  bool beginItem(int64_t number) override {
+    if (context_) traced_.keys.push_back(rt::CLng(rows_[ArticleColumn::ArticleID]));
+    return item_.start(number);
+  }
   void appendItem(std::u16string& out) override { template_.render(item_, out); }
 
  private:
+  void tellWindow() {
+    if (!context_ || (traced_.keys.empty() && !traced_.total)) return;
+    frame::ListWindow told = traced_;
+    traced_.keys.clear();
+    traced_.total.reset();
+    context_->showsList(std::move(told));
+  }
+
   ArticleRows rows_;
   std::u16string wholeList_;
   std::optional<int64_t> window_;
   int64_t index_ = 0;
   ArticleItem item_;
   const ItemTemplate& template_;
+  frame::PublishContext* context_ = nullptr;
+  frame::ListWindow traced_;
+  int32_t perPage_ = 0;
 };
 
 // The rows a block without pages can show at most, when its article limit is a count.
@@ -131,7 +166,18 @@ void ListBlocks::articleList(const ListOptions& o, std::u16string_view filepath,
   if (!classNames_) classNames_ = std::make_unique<ClassNames>(site);
   ArticleSource source(site, firstRows, std::move(wholeList), query.top, query.columns, settings,
                        *classNames_, compiledTemplate);
+  if (frame::PublishContext* context = frame::PublishContext::current()) {
+    // Pages of a list with pages show rows of their own, unless a limit counts items across
+    // pages: then every page depends on the pages before it.
+    ArticleQuery keys = query;
+    keys.columns = ArticleColumns();
+    keys.top.reset();
+    source.traceTo(context, articleListQuery(keys, schema), o.articleLimit ? 0 : o.perPage);
+  }
   if (source.count() == 0) {
+    // An empty list is a fact the page depends on as well.
+    source.seek(0);
+    source.atEnd();
     frame_.blockOutput.clear();
     if (o.perPage > 0) {
       for (int32_t type : kPageBarTypes) page = rt::Replace(page, pageBarTag(type), u" ");

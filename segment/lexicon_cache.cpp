@@ -61,7 +61,7 @@ Lexicon readLexicon(db::Connection& connection, const std::function<void()>& bet
 std::shared_ptr<const Lexicon> lexiconOf(db::Connection& connection,
                                          const std::function<void()>& betweenTables) {
   if (!connection.isOpen()) throw ScriptError(err::ObjectClosed);
-  const std::string file = connection.session()->file();
+  const std::string file = connection.session()->databaseKey();
   Cache& c = cache();
   // One load at a time: a page that waits for another's load then finds it done.
   std::lock_guard lock(c.mutex);

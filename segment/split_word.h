@@ -18,7 +18,7 @@ class SplitWord final : public Dispatch, public PageObject {
  public:
   void OnStartPage(ScriptingContext& context) override { response_ = context.response; }
   std::u16string_view progId() const override { return u"vaxor.SplitWord"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
   // Loads the dictionaries of the database open on `Conn` (an "ADODB.Connection"), telling the
   // response before each of the two tables.

@@ -155,7 +155,7 @@ CREATE TABLE IF NOT EXISTS site (
   sitelayoutpath TEXT
 );
 
--- Polls: "Select1" to "Select8" are the answer texts.
+-- Polls: "Select1" to "Select8" are the answer texts, "Answer1" to "Answer8" their counts.
 CREATE TABLE IF NOT EXISTS Vote (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   Title TEXT,
@@ -167,8 +167,24 @@ CREATE TABLE IF NOT EXISTS Vote (
   Select5 TEXT,
   Select6 TEXT,
   Select7 TEXT,
-  Select8 TEXT
+  Select8 TEXT,
+  Answer1 INTEGER DEFAULT 0,
+  Answer2 INTEGER DEFAULT 0,
+  Answer3 INTEGER DEFAULT 0,
+  Answer4 INTEGER DEFAULT 0,
+  Answer5 INTEGER DEFAULT 0,
+  Answer6 INTEGER DEFAULT 0,
+  Answer7 INTEGER DEFAULT 0,
+  Answer8 INTEGER DEFAULT 0
 );
+
+-- The votes of the vote page per poll and visitor address, for its limit per address.
+CREATE TABLE IF NOT EXISTS VoteVisitor (
+  VoteID INTEGER NOT NULL,
+  Address TEXT NOT NULL,
+  VotedAt INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS VoteVisitor_Address ON VoteVisitor (VoteID, Address, VotedAt);
 
 CREATE TABLE IF NOT EXISTS LinkWord (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -265,7 +281,9 @@ CREATE TABLE IF NOT EXISTS FriendSite (
   LogoUrl TEXT,
   LinkType INTEGER DEFAULT 1,
   IsOK BOOLEAN DEFAULT 0,
-  IsGood BOOLEAN DEFAULT 0
+  IsGood BOOLEAN DEFAULT 0,
+  Contact TEXT DEFAULT '',
+  AddTime DATETIME
 );
 
 -- Administrators as far as the class editor lists need them: a smaller Purview is stronger.

@@ -4,13 +4,48 @@
 #include "host/runtime.h"
 #include "web/ascii.h"
 #include "web/http_date.h"
+#include "web/page_answer.h"
 #include "web/percent_encoding.h"
 
 namespace vaxor::web {
 namespace {
 
+// The code unit of "%uXXXX" at `at`, or -1.
+int escapedUnit(std::string_view text, std::size_t at) {
+  if (at + 6 > text.size() || text[at] != '%' || (text[at + 1] != 'u' && text[at + 1] != 'U')) {
+    return -1;
+  }
+  int unit = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) {
+    char c = text[i];
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+    if (digit < 0) return -1;
+    unit = unit << 4 | digit;
+  }
+  return unit;
+}
+
+// "%XX" bytes are text of `charset`; "%uXXXX" (what script's escape() makes of characters beyond
+// Latin-1) is a UTF-16 code unit whatever the charset.
 std::u16string decoded(std::string_view text, std::string_view charset) {
-  return decodeText(percentDecodeLenient(text, true), charset);
+  if (text.find("%u") == std::string_view::npos && text.find("%U") == std::string_view::npos) {
+    return decodeText(percentDecodeLenient(text, true), charset);
+  }
+  std::u16string out;
+  std::size_t run = 0;  // start of the bytes not yet decoded
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    int unit = escapedUnit(text, i);
+    if (unit < 0) continue;
+    out += decodeText(percentDecodeLenient(text.substr(run, i - run), true), charset);
+    out.push_back(static_cast<char16_t>(unit));
+    i += 5;
+    run = i + 1;
+  }
+  out += decodeText(percentDecodeLenient(text.substr(run), true), charset);
+  return out;
 }
 
 std::string encoded(std::u16string_view text, std::string_view charset) {
@@ -83,6 +118,9 @@ std::string setCookieValue(std::u16string_view name, const ResponseCookie& cooki
   }
   out += "; path=/";
   if (cookie.expires) out += "; expires=" + formatHttpDate(rt::toUnixTime(*cookie.expires));
+  if (cookie.httpOnly) out += "; HttpOnly";
+  if (!cookie.sameSite.empty()) out += "; SameSite=" + headerText(cookie.sameSite, charset);
+  if (cookie.secure) out += "; Secure";
   return out;
 }
 

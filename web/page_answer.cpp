@@ -82,11 +82,14 @@ HttpResponse pageAnswer(const Response& response, std::u16string_view body,
     out.addHeader("Content-Type", type);
     out.body = encodeText(body, charset);
   }
-  out.addHeader("Cache-Control", "private");
+  bool ownCacheControl = false;
   for (const auto& [name, value] : head.headers) {
     std::string field = headerText(name, charset);
-    if (!field.empty()) out.addHeader(field, headerText(value, charset));
+    if (field.empty()) continue;
+    ownCacheControl = ownCacheControl || equalsIgnoringCase(field, "Cache-Control");
+    out.addHeader(field, headerText(value, charset));
   }
+  if (!ownCacheControl) out.addHeader("Cache-Control", "private");
   for (const auto& [name, cookie] : response.cookies()) {
     out.addHeader("Set-Cookie", setCookieValue(name, cookie, charset));
   }

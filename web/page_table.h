@@ -15,17 +15,29 @@
 namespace vaxor::web {
 
 using PageHandler = std::function<void(LocalPage& page)>;
+// A page that answers bytes (a picture) instead of text: it returns them and sets the content
+// type on the response; cookies, headers and the session work as for any page.
+using BytesPageHandler = std::function<std::string(LocalPage& page)>;
+
+// One entry of the table: a text page or a bytes page.
+struct Page {
+  PageHandler text;
+  BytesPageHandler bytes;
+};
 
 class PageTable {
  public:
   // `path` is a web path from the root, "/search.asp". Adding a path twice is a programming
   // error (std::logic_error), so that two issues cannot silently take the same page.
   PageTable& add(std::string_view path, PageHandler handler);
-  // The handler of a path; for a folder ("/User/"), that of its "index.asp" or "default.asp".
-  const PageHandler* find(const RequestPath& path) const;
+  PageTable& addBytes(std::string_view path, BytesPageHandler handler);
+  // The page of a path; for a folder ("/User/"), that of its "index.asp" or "default.asp".
+  const Page* find(const RequestPath& path) const;
 
  private:
-  std::unordered_map<std::string, PageHandler> pages_;  // by lower-cased path
+  PageTable& addPage(std::string_view path, Page page);
+
+  std::unordered_map<std::string, Page> pages_;  // by lower-cased path
 };
 
 }  // namespace vaxor::web

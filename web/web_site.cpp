@@ -51,7 +51,13 @@ WebSite::WebSite(WebSiteOptions options, PageTable pages, const ObjectFactory& f
                  .siteFolder = options_.siteFolder,
                  .timeout = options_.sessionTimeout}),
       requestSettings_({.charset = options_.charset, .trustedProxies = options_.trustedProxies}),
-      application_(std::make_shared<Application>(u"Application")) {}
+      application_(std::make_shared<Application>(u"Application")) {
+  if (!options_.sessionStart.find(u"connstr")) {
+    options_.sessionStart.set(u"connstr", Variant(options_.siteDatabase));
+  }
+  application_->set(kSiteCharset, Variant(fromUtf8(options_.charset)));
+  for (const auto& [key, value] : options_.applicationStart.items()) application_->set(key, value);
+}
 
 std::optional<HttpResponse> WebSite::answerAtOnce(const HttpRequest& head) {
   std::optional<RequestPath> path = parseRequestPath(head.path(), options_.charset);
@@ -62,13 +68,13 @@ std::optional<HttpResponse> WebSite::answerAtOnce(const HttpRequest& head) {
 
 HttpResponse WebSite::answerPage(const HttpRequest& request) {
   std::optional<RequestPath> path = parseRequestPath(request.path(), options_.charset);
-  const PageHandler* handler = path ? pages_.find(*path) : nullptr;
-  if (!handler) return plainAnswer(404);
-  return runPage(request, *path, *handler);
+  const Page* entry = path ? pages_.find(*path) : nullptr;
+  if (!entry) return plainAnswer(404);
+  return runPage(request, *path, *entry);
 }
 
 HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& path,
-                              const PageHandler& handler) {
+                              const Page& entry) {
   std::time_t now = std::time(nullptr);
   SessionSnapshot session;
   try {
@@ -82,9 +88,13 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
   settings.webRoot = options_.webRoot;
   settings.siteFolder = options_.siteFolder;
   settings.syslog = options_.syslog;
+  settings.maxPageCharacters = options_.maxPageCharacters;
   settings.application = application_;
   LocalPage page(factory_, settings);
   page.session().contents() = session.values;
+  for (const auto& [key, value] : options_.sessionStart.items()) {
+    if (!session.values.find(key)) page.session().set(key, value);
+  }
   fillPageRequest(request, path, requestSettings_, page.request());
 
   std::optional<std::u16string> failure;
@@ -99,7 +109,14 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
       if (!failure) failure = fromUtf8(e.what());
     }
   };
-  guarded([&] { handler(page); });
+  std::optional<std::string> bytes;
+  guarded([&] {
+    if (entry.bytes) {
+      bytes = entry.bytes(page);
+    } else {
+      entry.text(page);
+    }
+  });
   guarded([&] { page.end(); });
   if (failure) page.context().eventLog->report(EventType::Error, failureText(request, *failure));
   for (const EventEntry& entry : page.events()) errors_(toUtf8(entry.text));
@@ -108,7 +125,11 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
   std::optional<std::string> newKey;
   try {
     std::vector<std::u16string> dropped;
-    newKey = sessions_.save(session, page.session().contents(), now, &dropped);
+    KeyedValues kept = page.session().contents();
+    for (const auto& [key, value] : options_.sessionStart.items()) {
+      if (!session.values.find(key)) kept.erase(key);
+    }
+    newKey = sessions_.save(session, kept, now, &dropped);
     for (const auto& key : dropped) {
       errors_(toUtf8(failureText(request, u"the session value \"" + key +
                                               u"\" holds an object, which a session cannot keep "
@@ -119,6 +140,7 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
   }
 
   HttpResponse out = pageAnswer(page.response(), page.responseText(), options_.charset);
+  if (bytes && !page.response().redirectUrl()) out.body = std::move(*bytes);
   if (newKey) {
     std::string cookie = std::string(kSessionCookie) + "=" + *newKey +
                          "; path=/; HttpOnly; SameSite=Lax";

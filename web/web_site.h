@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/page/context.h"
 #include "host/page/factory.h"
+#include "host/page/keyed_values.h"
 #include "host/page/values.h"
 #include "web/access_log.h"
 #include "web/http_server.h"
@@ -24,6 +26,9 @@ namespace vaxor::web {
 // The cookie that carries a visitor's session key.
 inline constexpr std::string_view kSessionCookie = "vaxor_session";
 
+// The application value that names the site's charset, for pages that read the site's files.
+inline constexpr std::u16string_view kSiteCharset = u"SiteCharset";
+
 struct WebSiteOptions {
   std::filesystem::path siteFolder;  // relative database paths resolve here
   std::filesystem::path webRoot;
@@ -32,6 +37,13 @@ struct WebSiteOptions {
   std::chrono::minutes sessionTimeout{20};
   std::vector<std::string> trustedProxies = {"127.0.0.1", "::1"};
   bool syslog = true;  // event-log entries of pages also go to syslog
+  // How far labels may grow a page before its expansion stops as a failure.
+  std::size_t maxPageCharacters = ScriptingContext::kDefaultMaxPageCharacters;
+  // What the site's start-up script once set: session values every page starts with ("connstr",
+  // "cinfoconnstr", "siteid"), which are not stored with the visitor's session, and application
+  // values set when the site starts. "connstr" defaults to `siteDatabase`.
+  KeyedValues sessionStart;
+  KeyedValues applicationStart;
 };
 
 class WebSite : public HttpHandler {
@@ -49,8 +61,7 @@ class WebSite : public HttpHandler {
   Application& application() { return *application_; }
 
  private:
-  HttpResponse runPage(const HttpRequest& request, const RequestPath& path,
-                       const PageHandler& handler);
+  HttpResponse runPage(const HttpRequest& request, const RequestPath& path, const Page& entry);
   HttpResponse fault(const HttpRequest& request, std::u16string_view detail);
 
   WebSiteOptions options_;

@@ -18,14 +18,14 @@ void Connection::setClock(const Clock& clock) {
 
 void Connection::open(std::u16string_view connectionString) {
   if (isOpen()) session_->fail(kAlreadyOpen, std::u16string(kAlreadyOpenText));
-  std::filesystem::path file;
+  DatabaseTarget target;
   try {
-    file = sqliteDatabasePath(connectionString, siteFolder_);
+    target = databaseTarget(connectionString, siteFolder_);
   } catch (const ScriptError& e) {
     session_->record(e.number(), e.description());
     throw;
   }
-  session_->open(file);
+  session_->open(target);
   connectionString_ = connectionString;
 }
 
@@ -49,10 +49,10 @@ std::shared_ptr<Recordset> Connection::execute(std::u16string_view statement,
   return recordset;
 }
 
-Variant Connection::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& Connection::members() const {
   static const MemberTable<Connection> table =
       MemberTable<Connection>()
-          .method(u"Open",
+          .method(u"Open", {0, 4},
                   [](Connection& c, Args& a) {
                     if (a.has(0) && !a[0].isEmpty()) {
                       c.open(rt::CStr(a[0]));
@@ -61,21 +61,35 @@ Variant Connection::invoke(std::u16string_view name, CallKind kind, std::span<Va
                     }
                     return Variant();
                   })
-          .method(u"Close",
+          .method(u"Close", 0,
                   [](Connection& c, Args&) {
                     c.close();
                     return Variant();
                   })
-          .method(u"Execute",
+          .method(u"BeginTrans", 0,
+                  [](Connection& c, Args&) {
+                    c.session_->begin();
+                    return Variant(1);  // the nesting level
+                  })
+          .method(u"CommitTrans", 0,
+                  [](Connection& c, Args&) {
+                    c.session_->commit();
+                    return Variant();
+                  })
+          .method(u"RollbackTrans", 0,
+                  [](Connection& c, Args&) {
+                    c.session_->rollback();
+                    return Variant();
+                  })
+          .method(u"Execute", {1, 2},
                   [](Connection& c, Args& a) {
-                    a.require(1);
                     int32_t affected = 0;
                     auto recordset = c.execute(rt::CStr(a[0]), &affected);
                     if (a.has(1)) a.ref(1) = Variant(affected);
                     return Variant(ObjectPtr(recordset));
                   })
           .property(
-              u"Errors",
+              u"Errors", {0, 1},
               [](Connection& c, Args& a) {
                 auto errors = std::make_shared<ProviderErrors>(c.session_);
                 if (a.has(0)) return errors->item(a[0]);
@@ -86,38 +100,34 @@ Variant Connection::invoke(std::u16string_view name, CallKind kind, std::span<Va
               u"ConnectionTimeout",
               [](Connection& c, Args&) { return Variant(c.connectionTimeout()); },
               [](Connection& c, Args& a) {
-                a.require(1);
-                c.setConnectionTimeout(rt::CLng(a[a.size() - 1]));
+                c.setConnectionTimeout(rt::CLng(a.newValue()));
                 return Variant();
               })
           .property(
               u"CommandTimeout", [](Connection& c, Args&) { return Variant(c.commandTimeout_); },
               [](Connection& c, Args& a) {
-                a.require(1);
-                c.commandTimeout_ = rt::CLng(a[a.size() - 1]);
+                c.commandTimeout_ = rt::CLng(a.newValue());
                 return Variant();
               })
           .property(
               u"CursorLocation", [](Connection& c, Args&) { return Variant(c.cursorLocation_); },
               [](Connection& c, Args& a) {
-                a.require(1);
-                c.cursorLocation_ = rt::CLng(a[a.size() - 1]);
+                c.cursorLocation_ = rt::CLng(a.newValue());
                 return Variant();
               })
           .property(
               u"ConnectionString",
               [](Connection& c, Args&) { return Variant(c.connectionString_); },
               [](Connection& c, Args& a) {
-                a.require(1);
                 if (c.isOpen()) {
                   throw ScriptError(kAlreadyOpen, std::u16string(kAlreadyOpenText));
                 }
-                c.connectionString_ = rt::CStr(a[a.size() - 1]);
+                c.connectionString_ = rt::CStr(a.newValue());
                 return Variant();
               })
           .property(
               u"State", [](Connection& c, Args&) { return Variant(c.isOpen() ? 1 : 0); }, nullptr);
-  return table.invoke(*this, name, kind, args);
+  return table;
 }
 
 }  // namespace vaxor::db

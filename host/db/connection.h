@@ -33,7 +33,7 @@ class Connection : public Dispatch {
   SqlDialect dialect() const { return session_->dialect(); }
 
   // ScriptError 3705 when already open, 3706 for an unknown driver, kOpenFailed for a missing
-  // or unreadable database. The failure is also in errors().
+  // or unreadable database or a server that cannot be reached. The failure is also in errors().
   void open(std::u16string_view connectionString);
   // ScriptError 3704 when not open. Record sets of the connection are closed with it.
   void close();
@@ -53,7 +53,7 @@ class Connection : public Dispatch {
   const std::shared_ptr<Session>& session() const { return session_; }
 
   std::u16string_view progId() const override { return u"ADODB.Connection"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   std::shared_ptr<Session> session_;

@@ -1,7 +1,12 @@
 #include "host/db/connection_string.h"
 
+#include <libpq-fe.h>
+
+#include <algorithm>
+
 #include "host/db/sql_error.h"
 #include "host/dispatch.h"
+#include "host/encoding.h"
 #include "host/script_error.h"
 
 namespace vaxor::db {
@@ -10,7 +15,9 @@ namespace {
 
 constexpr std::u16string_view kSupported =
     u"The supported drivers are: SQLite (\"Driver=SQLite;Database=PATH\" or "
-    u"\"Driver=SQLite;Folder=DIR;Database=NAME\").";
+    u"\"Driver=SQLite;Folder=DIR;Database=NAME\") and PostgreSQL "
+    u"(\"Driver=PostgreSQL;Host=HOST;Port=PORT;Database=NAME;User=USER;Password=...\" or "
+    u"\"postgresql://USER@HOST:PORT/NAME\").";
 
 std::u16string_view trim(std::u16string_view s) {
   while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
@@ -79,11 +86,140 @@ std::vector<std::pair<std::u16string, std::u16string>> parseConnectionString(
   return pairs;
 }
 
-std::filesystem::path sqliteDatabasePath(std::u16string_view connectionString,
-                                         const std::filesystem::path& siteFolder) {
+namespace {
+
+std::u16string unbraced(std::u16string name) {
+  if (name.size() >= 2 && name.front() == u'{' && name.back() == u'}') {
+    name = name.substr(1, name.size() - 2);
+  }
+  return asciiLower(name);
+}
+
+bool isSqliteName(const std::u16string& name) {
+  const std::u16string n = unbraced(name);
+  return n == u"sqlite" || n == u"sqlite3";
+}
+
+bool isPostgresName(const std::u16string& name) {
+  const std::u16string n = unbraced(name);
+  return n == u"postgresql" || n == u"postgres" || n == u"pgsql";
+}
+
+bool isUrl(std::u16string_view text) {
+  const std::u16string start = asciiLower(trim(text).substr(0, 13));
+  return start.starts_with(u"postgresql://") || start.starts_with(u"postgres://");
+}
+
+// A password file named relative to the site resolves against the site folder.
+std::string resolvedFile(const std::string& value, const std::filesystem::path& siteFolder) {
+  std::filesystem::path path(value);
+  return path.is_absolute() || value.empty() ? value : (siteFolder / path).string();
+}
+
+void describeServer(DatabaseTarget& target) {
+  std::string host = "the local server", port, dbname, user;
+  for (const auto& [key, value] : target.server) {
+    if (key == "host" && !value.empty()) host = value;
+    if (key == "port") port = value;
+    if (key == "dbname") dbname = value;
+    if (key == "user") user = value;
+    target.key += key + '=' + value + '\x1f';
+  }
+  std::string shown = "the PostgreSQL database '" + dbname + "' on " + host;
+  if (!port.empty()) shown += " port " + port;
+  if (!user.empty()) shown += " as user '" + user + "'";
+  target.shown = fromUtf8(shown);
+}
+
+DatabaseTarget postgresFromUrl(std::u16string_view url, const std::filesystem::path& siteFolder) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(toUtf8(trim(url)).c_str(), &error);
+  if (!options) {
+    // The library's message may quote the URL, password and all: it is not passed on.
+    if (error) PQfreemem(error);
+    throw ScriptError(kOpenFailed,
+                      u"Malformed PostgreSQL address: write it as "
+                      u"postgresql://USER@HOST:PORT/DATABASE (other settings after a \"?\").");
+  }
+  DatabaseTarget target;
+  target.engine = SqlEngine::PostgreSQL;
+  for (PQconninfoOption* o = options; o->keyword; ++o) {
+    if (!o->val) continue;
+    std::string keyword = o->keyword, value = o->val;
+    if (keyword == "passfile") value = resolvedFile(value, siteFolder);
+    target.server.emplace_back(std::move(keyword), std::move(value));
+  }
+  PQconninfoFree(options);
+  return target;
+}
+
+DatabaseTarget postgresFromPairs(
+    const std::vector<std::pair<std::u16string, std::u16string>>& pairs,
+    const std::filesystem::path& siteFolder) {
+  struct Alias {
+    std::u16string_view key;
+    const char* keyword;
+  };
+  static constexpr Alias kKeys[] = {
+      {u"host", "host"},         {u"server", "host"},          {u"hostname", "host"},
+      {u"port", "port"},         {u"database", "dbname"},      {u"dbname", "dbname"},
+      {u"initial catalog", "dbname"}, {u"user", "user"},       {u"user id", "user"},
+      {u"uid", "user"},          {u"username", "user"},        {u"password", "password"},
+      {u"pwd", "password"},      {u"passfile", "passfile"},    {u"sslmode", "sslmode"},
+      {u"sslrootcert", "sslrootcert"}, {u"sslcert", "sslcert"}, {u"sslkey", "sslkey"},
+      {u"options", "options"},   {u"application name", "application_name"}};
+  DatabaseTarget target;
+  target.engine = SqlEngine::PostgreSQL;
+  for (const auto& [key, value] : pairs) {
+    if (key == u"driver" || key == u"provider") continue;
+    const Alias* alias = nullptr;
+    for (const auto& a : kKeys) {
+      if (a.key == key) alias = &a;
+    }
+    if (!alias) {
+      throw ScriptError(kOpenFailed,
+                        u"The connection string names '" + key +
+                            u"', which a PostgreSQL connection does not know. " +
+                            std::u16string(kSupported));
+    }
+    std::string text = toUtf8(value);
+    if (std::string_view(alias->keyword) == "passfile") text = resolvedFile(text, siteFolder);
+    // A key given twice takes its later value.
+    auto same = std::find_if(target.server.begin(), target.server.end(),
+                             [&](const auto& p) { return p.first == alias->keyword; });
+    if (same != target.server.end()) {
+      same->second = std::move(text);
+    } else {
+      target.server.emplace_back(alias->keyword, std::move(text));
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+bool namesPostgres(std::u16string_view connectionString) {
+  if (isUrl(connectionString)) return true;
+  try {
+    for (const auto& [key, value] : parseConnectionString(connectionString)) {
+      if ((key == u"driver" || key == u"provider") && isPostgresName(value)) return true;
+    }
+  } catch (const ScriptError&) {
+  }
+  return false;
+}
+
+DatabaseTarget databaseTarget(std::u16string_view connectionString,
+                              const std::filesystem::path& siteFolder) {
+  if (isUrl(connectionString)) {
+    DatabaseTarget target = postgresFromUrl(connectionString, siteFolder);
+    describeServer(target);
+    return target;
+  }
   std::u16string driver, provider, database, folder;
   bool hasDriver = false, hasProvider = false;
-  for (auto& [key, value] : parseConnectionString(connectionString)) {
+  const auto pairs = parseConnectionString(connectionString);
+  for (auto& [key, value] : pairs) {
     if (key == u"driver") {
       driver = value;
       hasDriver = true;
@@ -96,20 +232,22 @@ std::filesystem::path sqliteDatabasePath(std::u16string_view connectionString,
       folder = value;
     }
   }
-  auto isSqlite = [](std::u16string name) {
-    if (name.size() >= 2 && name.front() == u'{' && name.back() == u'}') {
-      name = name.substr(1, name.size() - 2);
+  const std::u16string& named = hasDriver ? driver : provider;
+  if ((hasDriver || hasProvider) && isPostgresName(named)) {
+    DatabaseTarget target = postgresFromPairs(pairs, siteFolder);
+    describeServer(target);
+    if (trim(database).empty()) {
+      throw ScriptError(kOpenFailed, u"The connection string names no database (Database=...). " +
+                                         std::u16string(kSupported));
     }
-    name = asciiLower(name);
-    return name == u"sqlite" || name == u"sqlite3";
-  };
-  const bool sqlite = hasDriver ? isSqlite(driver) : hasProvider && isSqlite(provider);
-  if (!sqlite) {
-    std::u16string named = hasDriver     ? u"driver '" + driver + u"'"
-                           : hasProvider ? u"provider '" + provider + u"'"
-                                         : u"no driver";
+    return target;
+  }
+  if (!(hasDriver || hasProvider) || !isSqliteName(named)) {
+    std::u16string what = hasDriver     ? u"driver '" + driver + u"'"
+                          : hasProvider ? u"provider '" + provider + u"'"
+                                        : u"no driver";
     throw ScriptError(err::ProviderNotFound,
-                      u"Provider cannot be found: the connection string names " + named + u". " +
+                      u"Provider cannot be found: the connection string names " + what + u". " +
                           std::u16string(kSupported));
   }
   if (trim(database).empty()) {
@@ -121,7 +259,11 @@ std::filesystem::path sqliteDatabasePath(std::u16string_view connectionString,
     if (!path.has_parent_path() && !path.has_extension()) path += ".db";
     path = toPath(folder) / path;
   }
-  return path.is_absolute() ? path : siteFolder / path;
+  DatabaseTarget target;
+  target.file = path.is_absolute() ? path : siteFolder / path;
+  target.key = target.file.string();
+  target.shown = u"the database file '" + target.file.u16string() + u"'";
+  return target;
 }
 
 }  // namespace vaxor::db

@@ -109,6 +109,8 @@ Variant storedValueAsRead(const std::optional<SqlParam>& stored, ColumnKind kind
         if (auto date = parseIsoDate(stored->text)) return Variant(*date);
       }
       return Variant(fromUtf8(stored->text));
+    default:  // field values are never values of the session
+      break;
   }
   return Variant(Null{});
 }

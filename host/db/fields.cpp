@@ -36,21 +36,22 @@ int fieldIndexOf(Recordset& recordset, const Variant& key) {
   return recordset.requireColumn(rt::CStr(key));
 }
 
-Variant Fields::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& Fields::members() const {
   static const MemberTable<Fields> table =
       MemberTable<Fields>()
           .property(
               u"Count", [](Fields& f, Args&) { return Variant(f.recordset_->fieldCount()); },
               nullptr)
-          .method(u"Item", [](Fields& f, Args& a) {
-            a.require(1);
-            const int i = fieldIndexOf(*f.recordset_, a[0]);
-            return Variant(ObjectPtr(std::make_shared<Field>(f.recordset_, i)));
-          });
-  return table.invoke(*this, name.empty() ? u"Item" : name, kind, args);
+          .method(u"Item", 1,
+                  [](Fields& f, Args& a) {
+                    const int i = fieldIndexOf(*f.recordset_, a[0]);
+                    return Variant(ObjectPtr(std::make_shared<Field>(f.recordset_, i)));
+                  })
+          .defaultMember(u"Item");
+  return table;
 }
 
-Variant Field::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& Field::members() const {
   static const MemberTable<Field> table =
       MemberTable<Field>()
           .property(
@@ -59,15 +60,15 @@ Variant Field::invoke(std::u16string_view name, CallKind kind, std::span<Variant
           .property(
               u"Value", [](Field& f, Args&) { return f.recordset_->field(f.index_); },
               [](Field& f, Args& a) {
-                a.require(1);
-                f.recordset_->setField(f.index_, a[a.size() - 1]);
+                f.recordset_->setField(f.index_, a.newValue());
                 return Variant();
               })
           .property(
               u"Type",
               [](Field& f, Args&) { return Variant(adoType(f.recordset_->fieldKind(f.index_))); },
-              nullptr);
-  return table.invoke(*this, name.empty() ? u"Value" : name, kind, args);
+              nullptr)
+          .defaultMember(u"Value");
+  return table;
 }
 
 }  // namespace vaxor::db

@@ -17,7 +17,7 @@ class Fields : public Dispatch {
  public:
   explicit Fields(std::shared_ptr<Recordset> recordset) : recordset_(std::move(recordset)) {}
   std::u16string_view progId() const override { return u"ADODB.Fields"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   std::shared_ptr<Recordset> recordset_;
@@ -28,7 +28,7 @@ class Field : public Dispatch {
   Field(std::shared_ptr<Recordset> recordset, int index)
       : recordset_(std::move(recordset)), index_(index) {}
   std::u16string_view progId() const override { return u"ADODB.Field"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   std::shared_ptr<Recordset> recordset_;

@@ -7,33 +7,25 @@ HandlePool& HandlePool::shared() {
   return pool;
 }
 
-HandlePool::~HandlePool() {
-  for (auto& [file, handles] : idle_) {
-    for (sqlite3* db : handles) sqlite3_close_v2(db);
-  }
+void HandlePool::enable(std::size_t perDatabase) {
+  std::lock_guard lock(mutex_);
+  perDatabase_ = perDatabase;
 }
 
-void HandlePool::enable(std::size_t perFile) {
+std::unique_ptr<EngineConnection> HandlePool::take(const std::string& key) {
   std::lock_guard lock(mutex_);
-  perFile_ = perFile;
-}
-
-sqlite3* HandlePool::take(const std::string& file) {
-  std::lock_guard lock(mutex_);
-  auto found = idle_.find(file);
+  auto found = idle_.find(key);
   if (found == idle_.end() || found->second.empty()) return nullptr;
-  sqlite3* db = found->second.back();
+  std::unique_ptr<EngineConnection> connection = std::move(found->second.back());
   found->second.pop_back();
-  return db;
+  return connection;
 }
 
-bool HandlePool::give(const std::string& file, sqlite3* db) {
-  if (!sqlite3_get_autocommit(db) || sqlite3_next_stmt(db, nullptr) != nullptr) return false;
+void HandlePool::give(const std::string& key, std::unique_ptr<EngineConnection> connection) {
+  if (!connection->idle()) return;
   std::lock_guard lock(mutex_);
-  std::vector<sqlite3*>& handles = idle_[file];
-  if (handles.size() >= perFile_) return false;
-  handles.push_back(db);
-  return true;
+  auto& idle = idle_[key];
+  if (idle.size() < perDatabase_) idle.push_back(std::move(connection));
 }
 
 }  // namespace vaxor::db

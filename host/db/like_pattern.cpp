@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/encoding.h"
+
 namespace vaxor::db {
 
 char16_t foldCase(char16_t c) {
@@ -24,6 +26,104 @@ char16_t foldCase(char16_t c) {
   if (c >= 0x400 && c <= 0x40F) return shift(80);
   if (c >= 0xFF21 && c <= 0xFF3A) return shift(32);  // full-width Latin
   return c;
+}
+
+namespace {
+
+// Every character that folds to another one: the upper-case letters, few enough to look through
+// for each set of a pattern.
+const std::vector<char16_t>& foldingCharacters() {
+  static const std::vector<char16_t> found = [] {
+    std::vector<char16_t> chars;
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+      if (foldCase(static_cast<char16_t>(c)) != c) chars.push_back(static_cast<char16_t>(c));
+    }
+    return chars;
+  }();
+  return found;
+}
+
+void appendRegexChar(std::u16string& out, char16_t c) {
+  static constexpr std::u16string_view kSpecial = u"\\.^$*+?()[]{}|-";
+  if (kSpecial.find(c) != std::u16string_view::npos) out += u'\\';
+  out += c;
+}
+
+// A set member: the characters themselves and those that fold into them.
+void appendRegexRange(std::u16string& out, char16_t lo, char16_t hi) {
+  appendRegexChar(out, lo);
+  if (hi != lo) {
+    out += u'-';
+    appendRegexChar(out, hi);
+  }
+  const char16_t flo = foldCase(lo), fhi = foldCase(hi);
+  for (char16_t c : foldingCharacters()) {
+    const char16_t f = foldCase(c);
+    const bool written = (c >= lo && c <= hi) || (c >= flo && c <= fhi);
+    if (!written && ((f >= lo && f <= hi) || (f >= flo && f <= fhi))) appendRegexChar(out, c);
+  }
+  if (flo != lo || fhi != hi) {
+    appendRegexChar(out, flo);
+    if (fhi != flo) {
+      out += u'-';
+      appendRegexChar(out, fhi);
+    }
+  }
+}
+
+}  // namespace
+
+std::string likePatternAsRegex(std::u16string_view p) {
+  std::u16string out = u"^";
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const char16_t c = p[i];
+    if (c == u'%') {
+      if (!out.ends_with(u".*")) out += u".*";
+      continue;
+    }
+    if (c == u'_') {
+      out += u'.';
+      continue;
+    }
+    if (c == u'[') {
+      std::size_t k = i + 1;
+      bool negated = false;
+      if (k < p.size() && p[k] == u'^') {
+        negated = true;
+        ++k;
+      }
+      const std::size_t first = k;
+      std::size_t close = p.find(u']', k < p.size() && p[k] == u']' ? k + 1 : k);
+      if (close != std::u16string_view::npos) {
+        out += negated ? u"[^" : u"[";
+        for (k = first; k < close; ++k) {
+          char16_t lo = p[k], hi = p[k];
+          if (k + 2 < close && p[k + 1] == u'-') {
+            hi = p[k + 2];
+            k += 2;
+          }
+          appendRegexRange(out, lo, hi);
+        }
+        out += u']';
+        i = close;
+        continue;
+      }
+    }
+    const char16_t folded = foldCase(c);
+    bool cased = folded != c;
+    for (char16_t other : foldingCharacters()) cased = cased || foldCase(other) == c;
+    if (!cased) {
+      appendRegexChar(out, c);
+      continue;
+    }
+    out += u'[';
+    appendRegexRange(out, c, c);
+    out += u']';
+  }
+  out += u'$';
+  if (out.ends_with(u".*$")) out.resize(out.size() - 3);
+  if (out.starts_with(u"^.*")) out.erase(0, 3);
+  return toUtf8(out);
 }
 
 LikePattern::LikePattern(std::u16string_view p) {

@@ -4,6 +4,7 @@
 // letters, not only ASCII). A "[" without its "]" is an ordinary character, so "[%]", "[_]" and
 // "[[]" stand for the characters themselves.
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -34,5 +35,10 @@ class LikePattern {
 
 // The character that `c` compares as when letter case is ignored.
 char16_t foldCase(char16_t c);
+
+// The same pattern as an anchored regular expression of the database server (UTF-8), matching
+// exactly the texts the pattern matches: every letter is spelled with its other cases, so that
+// the match does not depend on the server's locale.
+std::string likePatternAsRegex(std::u16string_view pattern);
 
 }  // namespace vaxor::db

@@ -11,7 +11,7 @@ class ProviderErrorObject : public Dispatch {
  public:
   explicit ProviderErrorObject(ProviderError error) : error_(std::move(error)) {}
   std::u16string_view progId() const override { return u"ADODB.Error"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override {
+  const MemberDirectory& members() const override {
     static const MemberTable<ProviderErrorObject> table =
         MemberTable<ProviderErrorObject>()
             .property(
@@ -28,8 +28,9 @@ class ProviderErrorObject : public Dispatch {
                 u"NativeError",
                 [](ProviderErrorObject& e, Args&) { return Variant(e.error_.number); }, nullptr)
             .property(
-                u"SQLState", [](ProviderErrorObject&, Args&) { return Variant(u""); }, nullptr);
-    return table.invoke(*this, name.empty() ? u"Description" : name, kind, args);
+                u"SQLState", [](ProviderErrorObject&, Args&) { return Variant(u""); }, nullptr)
+            .defaultMember(u"Description");
+    return table;
   }
 
  private:
@@ -45,7 +46,7 @@ Variant ProviderErrors::item(const Variant& index) const {
   return Variant(ObjectPtr(std::make_shared<ProviderErrorObject>(errors[i])));
 }
 
-Variant ProviderErrors::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& ProviderErrors::members() const {
   static const MemberTable<ProviderErrors> table =
       MemberTable<ProviderErrors>()
           .property(
@@ -54,16 +55,14 @@ Variant ProviderErrors::invoke(std::u16string_view name, CallKind kind, std::spa
                 return Variant(static_cast<int32_t>(e.session_->errors().size()));
               },
               nullptr)
-          .method(u"Item",
-                  [](ProviderErrors& e, Args& a) {
-                    a.require(1);
-                    return e.item(a[0]);
+          .method(u"Item", 1, [](ProviderErrors& e, Args& a) { return e.item(a[0]); })
+          .method(u"Clear", 0,
+                  [](ProviderErrors& e, Args&) {
+                    e.session_->clearErrors();
+                    return Variant();
                   })
-          .method(u"Clear", [](ProviderErrors& e, Args&) {
-            e.session_->clearErrors();
-            return Variant();
-          });
-  return table.invoke(*this, name.empty() ? u"Item" : name, kind, args);
+          .defaultMember(u"Item");
+  return table;
 }
 
 }  // namespace vaxor::db

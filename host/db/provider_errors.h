@@ -16,7 +16,7 @@ class ProviderErrors : public Dispatch {
   Variant item(const Variant& index) const;
 
   std::u16string_view progId() const override { return u"ADODB.Errors"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   std::shared_ptr<Session> session_;

@@ -1,12 +1,11 @@
 #include "host/db/recordset.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 #include "host/db/connection.h"
 #include "host/db/field_value.h"
 #include "host/db/sql_error.h"
+#include "host/db/sql_tokenizer.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
 #include "host/script_error.h"
@@ -123,39 +122,53 @@ void Recordset::open(std::u16string_view statement, const std::shared_ptr<Sessio
   open_ = true;
 }
 
-void Recordset::readLayout(sqlite3_stmt* stmt, int columns) {
+void Recordset::readLayout(const Statement& stmt, int columns) {
   for (int i = 0; i < columns; ++i) {
-    const char* name = sqlite3_column_name(stmt, i);
-    const char* declared = sqlite3_column_decltype(stmt, i);
-    names_.push_back(fromUtf8(name ? name : ""));
-    kinds_.push_back(columnKindOfDeclaredType(declared ? declared : ""));
+    names_.push_back(stmt.columnName(i));
+    kinds_.push_back(stmt.columnKind(i));
     byName_.emplace(asciiLower(names_.back()), i);
   }
 }
 
 void Recordset::loadKeyset(const KeysetPlan& plan) {
-  {
+  // A few rows from a server come with their keys in one exchange: each exchange costs more
+  // than the rows.
+  const bool direct = session_->engineKind() == SqlEngine::PostgreSQL && plan.limit &&
+                      *plan.limit <= kKeysetBatch;
+  if (!direct) {
     Statement keys = session_->prepare(plan.keysSql, source_);
     keys.bind(plan.keysParams);
-    while (keys.step()) keys_.push_back(sqlite3_column_int64(keys.get(), 0));
+    while (keys.step()) keys_.push_back(keys.integer(0));
   }
   rowStatement_.emplace(session_->prepare(plan.rowSql, source_));
   rowStatement_->bind(plan.rowParams);
   // The last column is the key that places each row of a window.
   const int columns = rowStatement_->columnCount();
-  readLayout(rowStatement_->get(), columns - 1);
+  readLayout(*rowStatement_, columns - 1);
   rows_.reset(columns);
-  wanted_.assign(columns, false);
+  wanted_.assign(columns, !direct);
   wanted_.back() = true;
   keyset_ = true;
+  if (direct) {
+    wanted_.assign(columns, true);
+    Statement rows = session_->prepare(plan.directSql, source_);
+    rows.bind(plan.rowParams);
+    rows.bind(plan.keysParams, static_cast<int>(plan.rowParams.size()) + 1);
+    while (rows.step()) {
+      windowRows_.push_back(static_cast<int>(rows_.rows()));
+      keys_.push_back(rows.integer(columns - 1));
+      rows.appendRow(rows_);
+    }
+    windowStart_ = 0;
+  }
 }
 
 void Recordset::loadSnapshot(const RewrittenSql& statement) {
   Statement stmt = session_->prepare(statement.sql, source_);
   stmt.bind(statement.params);
-  readLayout(stmt.get(), stmt.columnCount());
+  readLayout(stmt, stmt.columnCount());
   rows_.reset(stmt.columnCount());
-  while (stmt.step()) rows_.append(stmt.get());
+  while (stmt.step()) stmt.appendRow(rows_);
 }
 
 int64_t Recordset::rowTotal() const {
@@ -296,11 +309,11 @@ void Recordset::fetchWindow() {
   rows_.reset(rows_.columns());
   const int keyColumn = rows_.columns() - 1;
   while (rowStatement_->step()) {
-    const int64_t key = sqlite3_column_int64(rowStatement_->get(), keyColumn);
+    const int64_t key = rowStatement_->integer(keyColumn);
     for (int64_t k = start; k < end; ++k) {
       if (keys_[k] == key) windowRows_[k - start] = static_cast<int>(rows_.rows());
     }
-    rows_.append(rowStatement_->get(), &wanted_);
+    rowStatement_->appendRow(rows_, &wanted_);
   }
   rowStatement_->reset();
   windowStart_ = start;
@@ -382,12 +395,6 @@ void Recordset::cancelUpdate() {
   ++stamp_;
 }
 
-namespace {
-std::string bracketed(std::u16string_view name) {
-  return "[" + toUtf8(name) + "]";
-}
-}  // namespace
-
 std::vector<int> Recordset::changedFields() const {
   std::vector<int> changed;
   for (std::size_t i = 0; i < pending_.size(); ++i) {
@@ -398,23 +405,41 @@ std::vector<int> Recordset::changedFields() const {
 
 void Recordset::insertPending() {
   const KeysetPlan& plan = *statement_->keyset;
+  const SqlEngine engine = session_->engineKind();
   const std::vector<int> changed = changedFields();
+  const std::u16string key = session_->keyColumn(plan.table);
+  bool keyGiven = false;
   std::string sql = "INSERT INTO " + plan.tableSql;
   if (changed.empty()) {
     sql += " DEFAULT VALUES";
   } else {
     std::string marks;
     for (int i : changed) {
-      sql += (marks.empty() ? " (" : ",") + bracketed(names_[i]);
+      sql += (marks.empty() ? " (" : ",") + quoteName(names_[i], engine);
       marks += marks.empty() ? "?" : ",?";
+      keyGiven = keyGiven || equalsIgnoringAsciiCase(names_[i], key);
     }
     sql += ") VALUES (" + marks + ")";
   }
-  Statement insert = session_->prepare(sql, u"AddNew on " + plan.table);
-  int index = 1;
-  for (int i : changed) insert.bindStored(index++, pending_[i]->stored);
-  insert.step();
-  keys_.push_back(sqlite3_last_insert_rowid(session_->handle()));
+  // The server tells the new key only when asked for it.
+  if (engine == SqlEngine::PostgreSQL) sql += " RETURNING " + plan.keySql;
+  const std::u16string source = u"AddNew on " + plan.table;
+  {
+    Statement insert = session_->prepare(sql, source);
+    int index = 1;
+    for (int i : changed) insert.bindStored(index++, pending_[i]->stored);
+    if (insert.step() && engine == SqlEngine::PostgreSQL) {
+      session_->engine().noteInsertedKey(insert.integer(0));
+    }
+  }
+  if (keyGiven) {
+    try {
+      session_->engine().keysGiven(plan.table, key);
+    } catch (const EngineError& e) {
+      session_->fail(err::DbError, fromUtf8(e.message) + u" (SQL: " + source + u")");
+    }
+  }
+  keys_.push_back(session_->engine().lastInsertKey().value_or(0));
   position_ = rowTotal() - 1;
 }
 
@@ -423,8 +448,10 @@ void Recordset::updatePending() {
   const std::vector<int> changed = changedFields();
   if (changed.empty()) return;
   std::string sql = "UPDATE " + plan.tableSql + " SET ";
-  for (int i : changed) sql += (i == changed.front() ? "" : ",") + bracketed(names_[i]) + "=?";
-  sql += " WHERE rowid=?";
+  for (int i : changed) {
+    sql += (i == changed.front() ? "" : ",") + quoteName(names_[i], session_->engineKind()) + "=?";
+  }
+  sql += " WHERE " + plan.keySql + "=?";
   Statement change = session_->prepare(sql, u"Update on " + plan.table);
   int index = 1;
   for (int i : changed) change.bindStored(index++, pending_[i]->stored);
@@ -459,7 +486,7 @@ void Recordset::refreshCurrentRow() {
   int row = -1;
   while (rowStatement_->step()) {
     row = static_cast<int>(rows_.rows());
-    rows_.append(rowStatement_->get(), &wanted_);
+    rowStatement_->appendRow(rows_, &wanted_);
   }
   rowStatement_->reset();
   windowRows_[offset] = row;

@@ -104,7 +104,7 @@ class Recordset : public Dispatch {
   void setActiveConnection(std::shared_ptr<Connection> connection);
 
   std::u16string_view progId() const override { return u"ADODB.Recordset"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   enum class Edit { None, Changing, Adding };
@@ -120,7 +120,7 @@ class Recordset : public Dispatch {
   void requireColumnIndex(int i) const;
   void loadKeyset(const KeysetPlan& plan);
   void loadSnapshot(const RewrittenSql& statement);
-  void readLayout(sqlite3_stmt* stmt, int columns);
+  void readLayout(const Statement& stmt, int columns);
   // The row of rows_ that holds the current row, read from the engine when needed.
   std::size_t currentRow();
   // The row of rows_ that holds column `i` of the current row.

@@ -72,25 +72,21 @@ void openFromPage(Recordset& rs, Args& a, const std::filesystem::path& siteFolde
 
 }  // namespace
 
-Variant Recordset::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& Recordset::members() const {
   using R = Recordset;
-  auto item = [](R& rs, Args& a) {
-    a.require(1);
-    return rs.field(fieldIndexOf(rs, a[0]));
-  };
+  auto item = [](R& rs, Args& a) { return rs.field(fieldIndexOf(rs, a[0])); };
   auto setItem = [](R& rs, Args& a) {
-    a.require(2);
-    rs.setField(fieldIndexOf(rs, a[0]), a[a.size() - 1]);
+    rs.setField(fieldIndexOf(rs, a[0]), a.newValue());
     return Variant();
   };
   static const MemberTable<R> table =
       MemberTable<R>()
-          .method(u"Open",
+          .method(u"Open", {0, 5},
                   [](R& rs, Args& a) {
                     openFromPage(rs, a, rs.siteFolder_, rs.clock_);
                     return Variant();
                   })
-          .method(u"Close",
+          .method(u"Close", 0,
                   [](R& rs, Args&) {
                     rs.close();
                     return Variant();
@@ -102,29 +98,28 @@ Variant Recordset::invoke(std::u16string_view name, CallKind kind, std::span<Var
           .property(
               u"RecordCount", [](R& rs, Args&) { return Variant::number(rs.recordCount()); },
               nullptr)
-          .method(u"MoveFirst",
+          .method(u"MoveFirst", 0,
                   [](R& rs, Args&) {
                     rs.moveFirst();
                     return Variant();
                   })
-          .method(u"MoveLast",
+          .method(u"MoveLast", 0,
                   [](R& rs, Args&) {
                     rs.moveLast();
                     return Variant();
                   })
-          .method(u"MoveNext",
+          .method(u"MoveNext", 0,
                   [](R& rs, Args&) {
                     rs.moveNext();
                     return Variant();
                   })
-          .method(u"MovePrevious",
+          .method(u"MovePrevious", 0,
                   [](R& rs, Args&) {
                     rs.movePrevious();
                     return Variant();
                   })
-          .method(u"Move",
+          .method(u"Move", {1, 1},
                   [](R& rs, Args& a) {
-                    a.require(1);
                     moveToStart(rs, a[1]);
                     rs.move(rt::CLng(a[0]));
                     return Variant();
@@ -133,19 +128,17 @@ Variant Recordset::invoke(std::u16string_view name, CallKind kind, std::span<Var
               u"AbsolutePosition",
               [](R& rs, Args&) { return Variant::number(rs.absolutePosition()); },
               [](R& rs, Args& a) {
-                a.require(1);
-                rs.setAbsolutePosition(rt::CLng(a[a.size() - 1]));
+                rs.setAbsolutePosition(rt::CLng(a.newValue()));
                 return Variant();
               })
           .property(
               u"Bookmark", [](R& rs, Args&) { return rs.bookmark(); },
               [](R& rs, Args& a) {
-                a.require(1);
-                rs.setBookmark(a[a.size() - 1]);
+                rs.setBookmark(a.newValue());
                 return Variant();
               })
           .property(
-              u"Fields",
+              u"Fields", {0, 1},
               [](R& rs, Args& a) {
                 if (a.has(0)) {
                   const int i = fieldIndexOf(rs, a[0]);
@@ -154,9 +147,9 @@ Variant Recordset::invoke(std::u16string_view name, CallKind kind, std::span<Var
                 return Variant(ObjectPtr(std::make_shared<Fields>(self(rs))));
               },
               nullptr)
-          .property(u"Item", item, setItem)
-          .property(u"Collect", item, setItem)
-          .method(u"AddNew",
+          .property(u"Item", 1, item, setItem)
+          .property(u"Collect", 1, item, setItem)
+          .method(u"AddNew", {0, 2},
                   [](R& rs, Args& a) {
                     if (a.size() > 0) {
                       throw ScriptError(kInvalidArgument,
@@ -166,25 +159,25 @@ Variant Recordset::invoke(std::u16string_view name, CallKind kind, std::span<Var
                     rs.addNew();
                     return Variant();
                   })
-          .method(u"Update",
+          .method(u"Update", {0, 2},
                   [](R& rs, Args& a) {
                     if (given(a, 0)) rs.setField(fieldIndexOf(rs, a[0]), a[1]);
                     rs.update();
                     return Variant();
                   })
-          .method(u"CancelUpdate",
+          .method(u"CancelUpdate", 0,
                   [](R& rs, Args&) {
                     rs.cancelUpdate();
                     return Variant();
                   })
-          .method(u"GetRows",
+          .method(u"GetRows", {0, 3},
                   [](R& rs, Args& a) {
                     const int64_t rows = given(a, 0) ? rt::CLng(a[0]) : -1;
                     moveToStart(rs, a[1]);
                     std::vector<int> columns = pickedColumns(rs, a[2]);
                     return Variant(rs.getRows(rows, columns));
                   })
-          .method(u"GetString",
+          .method(u"GetString", {0, 5},
                   [](R& rs, Args& a) {
                     if (given(a, 0) && rt::CLng(a[0]) != 2) {
                       throw ScriptError(kInvalidArgument,
@@ -207,23 +200,20 @@ Variant Recordset::invoke(std::u16string_view name, CallKind kind, std::span<Var
           .property(
               u"CursorType", [](R& rs, Args&) { return Variant(rs.cursorType()); },
               [](R& rs, Args& a) {
-                a.require(1);
-                rs.setCursorType(rt::CLng(a[a.size() - 1]));
+                rs.setCursorType(rt::CLng(a.newValue()));
                 return Variant();
               })
           .property(
               u"LockType", [](R& rs, Args&) { return Variant(rs.lockType()); },
               [](R& rs, Args& a) {
-                a.require(1);
-                rs.setLockType(rt::CLng(a[a.size() - 1]));
+                rs.setLockType(rt::CLng(a.newValue()));
                 return Variant();
               })
           .property(
               u"Source", [](R& rs, Args&) { return Variant(rs.source()); },
               [](R& rs, Args& a) {
-                a.require(1);
                 rs.requireClosed();
-                rs.source_ = rt::CStr(a[a.size() - 1]);
+                rs.source_ = rt::CStr(a.newValue());
                 return Variant();
               })
           .property(
@@ -232,15 +222,14 @@ Variant Recordset::invoke(std::u16string_view name, CallKind kind, std::span<Var
                 return rs.connection_ ? Variant(ObjectPtr(rs.connection_)) : Variant(Null{});
               },
               [](R& rs, Args& a) {
-                a.require(1);
-                rs.setActiveConnection(
-                    connectionFromPage(a[a.size() - 1], rs.siteFolder_, rs.clock_));
+                rs.setActiveConnection(connectionFromPage(a.newValue(), rs.siteFolder_, rs.clock_));
                 return Variant();
               })
           .property(
               u"CursorLocation", [](R&, Args&) { return Variant(3); },
-              [](R&, Args&) { return Variant(); });
-  return table.invoke(*this, name.empty() ? u"Item" : name, kind, args);
+              [](R&, Args&) { return Variant(); })
+          .defaultMember(u"Item");
+  return table;
 }
 
 }  // namespace vaxor::db

@@ -1,7 +1,5 @@
 #include "host/db/row_buffer.h"
 
-#include <sqlite3.h>
-
 #include "host/db/iso_date.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
@@ -14,46 +12,45 @@ void RowBuffer::reset(int columns) {
   bytes_.clear();
 }
 
-namespace {
-constexpr uint8_t kLeftOut = 0;  // the engine's storage classes count from 1
-}  // namespace
+void RowBuffer::addInteger(int64_t value) {
+  Cell cell;
+  cell.type = CellType::Integer;
+  cell.integer = value;
+  cells_.push_back(cell);
+}
 
-void RowBuffer::append(sqlite3_stmt* stmt, const std::vector<bool>* wanted) {
-  for (int i = 0; i < columns_; ++i) {
-    Cell cell;
-    if (wanted && !(*wanted)[i]) {
-      cell.type = kLeftOut;
-      cell.integer = 0;
-      cells_.push_back(cell);
-      continue;
-    }
-    cell.type = static_cast<uint8_t>(sqlite3_column_type(stmt, i));
-    switch (cell.type) {
-      case SQLITE_INTEGER:
-        cell.integer = sqlite3_column_int64(stmt, i);
-        break;
-      case SQLITE_FLOAT:
-        cell.real = sqlite3_column_double(stmt, i);
-        break;
-      case SQLITE_NULL:
-        cell.integer = 0;
-        break;
-      default: {
-        const char* data = cell.type == SQLITE_BLOB
-                               ? static_cast<const char*>(sqlite3_column_blob(stmt, i))
-                               : reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        cell.size = static_cast<uint32_t>(sqlite3_column_bytes(stmt, i));
-        cell.offset = bytes_.size();
-        if (cell.size) bytes_.append(data, cell.size);
-        break;
-      }
-    }
-    cells_.push_back(cell);
+void RowBuffer::addReal(double value) {
+  Cell cell;
+  cell.type = CellType::Real;
+  cell.real = value;
+  cells_.push_back(cell);
+}
+
+void RowBuffer::addText(std::string_view utf8) {
+  Cell cell;
+  cell.type = CellType::Text;
+  cell.size = static_cast<uint32_t>(utf8.size());
+  cell.offset = bytes_.size();
+  bytes_.append(utf8);
+  cells_.push_back(cell);
+}
+
+std::optional<SqlParam> RowBuffer::stored(std::size_t row, int column) const {
+  const Cell& cell = cells_[row * columns_ + column];
+  switch (cell.type) {
+    case CellType::Integer:
+      return SqlParam{SqlParam::Kind::Integer, cell.integer, 0, {}};
+    case CellType::Real:
+      return SqlParam{SqlParam::Kind::Real, 0, cell.real, {}};
+    case CellType::Text:
+      return SqlParam{SqlParam::Kind::Text, 0, 0, std::string(textOf(cell))};
+    default:
+      return std::nullopt;
   }
 }
 
 bool RowBuffer::has(std::size_t row, int column) const {
-  return cells_[row * columns_ + column].type != kLeftOut;
+  return cells_[row * columns_ + column].type != CellType::LeftOut;
 }
 
 namespace {
@@ -85,10 +82,11 @@ void assignText(Variant& out, std::string_view utf8) {
 void RowBuffer::read(std::size_t row, int column, ColumnKind kind, Variant& out) const {
   const Cell& cell = cells_[row * columns_ + column];
   switch (cell.type) {
-    case SQLITE_NULL:
+    case CellType::Null:
+    case CellType::LeftOut:
       out = Variant(Null{});
       return;
-    case SQLITE_INTEGER:
+    case CellType::Integer:
       if (kind == ColumnKind::Boolean) {
         out = Variant(cell.integer != 0);
       } else if (kind == ColumnKind::Date) {
@@ -97,7 +95,7 @@ void RowBuffer::read(std::size_t row, int column, ColumnKind kind, Variant& out)
         out = Variant::number(cell.integer);
       }
       return;
-    case SQLITE_FLOAT:
+    case CellType::Real:
       if (kind == ColumnKind::Boolean) {
         out = Variant(cell.real != 0);
       } else if (kind == ColumnKind::Date) {
@@ -106,7 +104,7 @@ void RowBuffer::read(std::size_t row, int column, ColumnKind kind, Variant& out)
         out = Variant(cell.real);
       }
       return;
-    default:
+    case CellType::Text:
       break;
   }
   const std::string_view text = textOf(cell);

@@ -2,6 +2,7 @@
 // What the rewriter and the record sets need to know about the tables of a database: which names
 // are tables and which kind each column was declared with.
 
+#include <string>
 #include <string_view>
 
 namespace vaxor::db {
@@ -26,6 +27,10 @@ class SchemaInfo {
   // Whether `name` is an ordinary table (not a view); names ignore ASCII case.
   virtual bool isTable(std::u16string_view name) = 0;
   virtual ColumnKind columnKind(std::u16string_view table, std::u16string_view column) = 0;
+  // The column that identifies a row of the table; empty when there is none.
+  virtual std::u16string keyColumn(std::u16string_view table) = 0;
+  // Whether the engine reads `word` as one of its keywords unless it is quoted.
+  virtual bool isKeyword(std::u16string_view word) = 0;
 };
 
 }  // namespace vaxor::db

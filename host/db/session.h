@@ -1,5 +1,5 @@
 #pragma once
-// The state behind one connection object: the engine handle while open, the dialect and clock
+// The state behind one connection object: the engine connection while open, the dialect and clock
 // the SQL functions use, the caches of rewritten statements, prepared statements and table
 // layouts, and the provider errors that the page reads through Connection.Errors. Record sets
 // share it, so that they can tell when their connection has been closed.
@@ -12,14 +12,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/db/connection_string.h"
+#include "host/db/engine.h"
 #include "host/db/lru_cache.h"
 #include "host/db/schema_info.h"
 #include "host/db/sql_dialect.h"
 #include "host/db/sql_rewriter.h"
 #include "host/db/statement.h"
 #include "host/page/clock.h"
-
-struct sqlite3;
 
 namespace vaxor::db {
 
@@ -35,16 +35,19 @@ class Session : public SchemaInfo, public std::enable_shared_from_this<Session> 
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Opens an existing database file in WAL mode with the busy timeout. A missing file is an
-  // error: databases are created only by createDatabase.
-  void open(const std::filesystem::path& file);
+  // Opens the database: an existing SQLite file (a missing file is an error: databases are
+  // created only by createDatabase) or a PostgreSQL database on its server.
+  void open(const DatabaseTarget& target);
   void close();
-  bool isOpen() const { return db_ != nullptr; }
+  bool isOpen() const { return engine_ != nullptr; }
   // Changes at every open and close; a record set compares it with the one it was opened at.
   uint64_t generation() const { return generation_; }
-  sqlite3* handle() const { return db_; }
-  // The database file while open, as it was opened.
-  const std::string& file() const { return file_; }
+  // The open engine connection.
+  EngineConnection& engine();
+  SqlEngine engineKind() const { return engineKind_; }
+  // What names the open database for caches kept across connections: the file as it was
+  // opened on SQLite, the server and database on PostgreSQL.
+  const std::string& databaseKey() const { return poolKey_; }
 
   int32_t timeoutSeconds() const { return timeoutSeconds_; }
   void setTimeoutSeconds(int32_t seconds);
@@ -62,16 +65,23 @@ class Session : public SchemaInfo, public std::enable_shared_from_this<Session> 
   // Tables were created, altered or dropped: forget what was derived from their layout.
   void schemaChanged();
 
+  // Transactions of the page (Connection.BeginTrans and its kin). ScriptError when one is
+  // already open, or none is.
+  void begin();
+  void commit();
+  void rollback();
+
   // SchemaInfo, cached per connection.
   bool isTable(std::u16string_view name) override;
   ColumnKind columnKind(std::u16string_view table, std::u16string_view column) override;
+  std::u16string keyColumn(std::u16string_view table) override;
+  bool isKeyword(std::u16string_view word) override;
 
   const std::vector<ProviderError>& errors() const { return errors_; }
   void clearErrors() { errors_.clear(); }
-  // Records the failure in the errors and raises it.
-  [[noreturn]] void fail(int32_t number, std::u16string description);
-  // The engine's last message for a failing statement, with the statement.
-  [[noreturn]] void failStatement(std::u16string_view source);
+  // Records the failure in the errors and raises it as a failure of the database; `detail`
+  // (the statement, say) goes to the event log only.
+  [[noreturn]] void fail(int32_t number, std::u16string description, std::u16string detail = {});
   // Records a failure that was raised elsewhere (a rewriter error, for instance).
   void record(int32_t number, std::u16string description);
 
@@ -79,21 +89,18 @@ class Session : public SchemaInfo, public std::enable_shared_from_this<Session> 
   void giveBack(uint64_t generation, std::string_view sql, StatementHandle stmt);
 
  private:
-  struct TableLayout {
-    bool isTable = false;
-    std::unordered_map<std::u16string, ColumnKind> columns;  // by lower-cased name
-  };
   const TableLayout& layout(std::u16string_view table);
   void requireOpen();
 
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<EngineConnection> engine_;
+  SqlEngine engineKind_ = SqlEngine::SQLite;
+  std::string poolKey_;  // the open database, for the handle pool
   uint64_t generation_ = 0;
   int32_t timeoutSeconds_ = 15;
   std::shared_ptr<const Clock> clock_;
   SqlDialect dialect_ = SqlDialect::Server;
   LruCache<char16_t, std::shared_ptr<const RewrittenSql>> rewritten_{512};
   StatementCache statements_{128};
-  std::string file_;  // the open database file, for the handle pool
   std::unordered_map<std::u16string, TableLayout> layouts_;
   TableLayout missing_;  // the answer for a table that is not there
   std::vector<ProviderError> errors_;

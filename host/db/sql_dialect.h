@@ -11,4 +11,10 @@ enum class SqlDialect : uint8_t {
   FileDatabase,  // the file database's form: "A.Deleted=False", true stored as -1 there
 };
 
+// The engine a statement is rewritten for.
+enum class SqlEngine : uint8_t {
+  SQLite,      // the embedded default: one file per database
+  PostgreSQL,  // a database server shared by several hosts
+};
+
 }  // namespace vaxor::db

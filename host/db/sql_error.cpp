@@ -5,12 +5,14 @@
 
 namespace vaxor::db {
 
+std::u16string statementDetail(std::u16string_view statement) {
+  return u"SQL: " + std::u16string(statement);
+}
+
 void throwSqlError(std::u16string_view message, std::u16string_view statement) {
-  std::u16string text(message);
-  text += u" (SQL: ";
-  text += statement;
-  text += u")";
-  throw ScriptError(err::DbError, std::move(text));
+  throw ScriptError(err::DbError, std::u16string(message))
+      .ofDatabase()
+      .withDetail(statementDetail(statement));
 }
 
 void throwSqlError(std::string_view utf8Message, std::u16string_view statement) {

@@ -1,6 +1,7 @@
 #pragma once
 // Failures of statements: the legacy provider's error number with the engine's (or the
-// rewriter's) message followed by the statement, so that a report shows what ran.
+// rewriter's) message, and the statement as the failure's detail, so that the event log shows
+// what ran while a page never does.
 
 #include <cstdint>
 #include <string>
@@ -18,11 +19,16 @@ inline constexpr int32_t kNotAllowedInContext = 3219;
 inline constexpr int32_t kAlreadyOpen = 3705;
 inline constexpr std::u16string_view kAlreadyOpenText =
     u"Operation is not allowed when the object is open.";
+// Committing or rolling back without a transaction.
+inline constexpr int32_t kNoTransaction = -2147168242;
+inline constexpr std::u16string_view kNoTransactionText = u"No transaction is active.";
 // An argument out of range (a bookmark of another record set, for instance).
 inline constexpr int32_t kInvalidArgument = 3001;
 
-// ScriptError(err::DbError, message + " (SQL: " + statement + ")").
+// ScriptError(err::DbError, message) of the database, with the detail "SQL: " + statement.
 [[noreturn]] void throwSqlError(std::u16string_view message, std::u16string_view statement);
 [[noreturn]] void throwSqlError(std::string_view utf8Message, std::u16string_view statement);
+// The detail of a failing statement.
+std::u16string statementDetail(std::u16string_view statement);
 
 }  // namespace vaxor::db

@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "host/db/iso_date.h"
+#include "host/db/like_pattern.h"
 #include "host/db/sql_error.h"
 #include "host/db/sql_statement_scan.h"
 #include "host/db/sql_tokenizer.h"
+#include "host/dispatch.h"
 #include "host/encoding.h"
 
 namespace vaxor::db {
@@ -16,6 +18,12 @@ namespace {
 
 enum class Clause : uint8_t { SelectList, From, Where, GroupBy, Having, OrderBy, Limit };
 enum class Paren : uint8_t { Plain, Query };
+// An open parenthesis and what closes it in the engine's SQL.
+struct OpenParen {
+  Paren kind = Paren::Plain;
+  const char* closing = ")";
+  bool derivedTable = false;  // a query that FROM or JOIN reads as a table
+};
 // What an ORDER BY key of a boolean column needs in the file-database form, where the legacy
 // engine stored true as -1 and so sorted it before false.
 enum class OrderAction : uint8_t { None, InvertDirection, AppendDesc };
@@ -99,13 +107,15 @@ std::string_view trimmed(std::string_view s) {
 
 class Rewriter {
  public:
-  Rewriter(std::u16string_view sql, SqlDialect dialect, SchemaInfo& schema)
+  Rewriter(std::u16string_view sql, SqlDialect dialect, SqlEngine engine, SchemaInfo& schema)
       : sql_(sql),
         dialect_(dialect),
+        engine_(engine),
         schema_(schema),
         tokens_(tokenizeSql(sql)),
         scan_(tokens_, schema),
-        actions_(tokens_.size(), OrderAction::None) {}
+        actions_(tokens_.size(), OrderAction::None),
+        suffixes_(tokens_.size(), nullptr) {}
 
   RewrittenSql run() {
     if (tokens_.empty()) fail(u"empty statement");
@@ -115,9 +125,11 @@ class Rewriter {
       const std::size_t index = i_;
       step();
       if (actions_[index] == OrderAction::AppendDesc) out_ += " DESC";
+      if (suffixes_[index]) out_ += suffixes_[index];
     }
     if (!parens_.empty()) fail(u"unbalanced parentheses");
     if (!levels_.empty()) finishOutermost(levels_.front());
+    if (result_.kind == StatementKind::Insert && pg()) returnInsertedKeys();
     for (const auto& table : scan_.tables()) {
       if (!schema_.isTable(table.name)) result_.tablesKnown = false;
     }
@@ -127,6 +139,7 @@ class Rewriter {
 
  private:
   [[noreturn]] void fail(std::u16string_view why) const { throwSqlError(why, sql_); }
+  bool pg() const { return engine_ == SqlEngine::PostgreSQL; }
 
   const Token* at(std::size_t i) const { return i < tokens_.size() ? &tokens_[i] : nullptr; }
   const Token* next() const { return at(i_ + 1); }
@@ -163,6 +176,12 @@ class Rewriter {
     return c != Clause::OrderBy && c != Clause::GroupBy && c != Clause::Limit;
   }
 
+  // The server gives a value without a type the type of the place it takes; a number the select
+  // list shows has no such place, and would come back as text.
+  bool numberStaysLiteral() const {
+    return pg() && !levels_.empty() && levels_.back().clause == Clause::SelectList;
+  }
+
   void space(const Token& t) {
     if (t.spaceBefore && !out_.empty()) out_ += ' ';
   }
@@ -170,23 +189,35 @@ class Rewriter {
     space(t);
     appendUtf8(out_, t.text);
   }
+  // A name token as the engine reads it. The server folds names to lower case and reads its
+  // keywords as keywords: a bracketed name, or a keyword that names a table or column here,
+  // goes in double quotes.
   std::string nameSql(const Token& t) const {
+    if (t.kind == TokenKind::Quoted) return quoteName(quotedTokenName(t), engine_);
     std::string s;
-    if (t.kind == TokenKind::Quoted) {
-      s += '[';
-      appendUtf8(s, quotedTokenName(t));
-      s += ']';
-    } else {
-      appendUtf8(s, t.text);
-    }
+    appendUtf8(s, t.text);
     return s;
+  }
+  std::string nameSqlAt(std::size_t i) const {
+    const Token& t = tokens_[i];
+    if (pg() && t.kind == TokenKind::Word && schema_.isKeyword(t.text) &&
+        (scan_.columnKindAt(i) != ColumnKind::Missing || schema_.isTable(t.text))) {
+      return quoteName(t.text, engine_);
+    }
+    return nameSql(t);
+  }
+
+  void emitParam(SqlParam param, const char* sql = "?") {
+    out_ += sql;
+    result_.params.push_back(std::move(param));
   }
 
   void emitLiteral(const Token& t, SqlParam param) {
     space(t);
-    if (literalsBecomeParameters()) {
-      out_ += '?';
-      result_.params.push_back(std::move(param));
+    const bool number = param.kind != SqlParam::Kind::Text;
+    if (literalsBecomeParameters() && !(number && numberStaysLiteral())) {
+      const bool real = param.kind == SqlParam::Kind::Real && pg();
+      emitParam(std::move(param), real ? "CAST(? AS double precision)" : "?");
       return;
     }
     if (param.kind != SqlParam::Kind::Text) {
@@ -234,7 +265,11 @@ class Rewriter {
         return emitLiteral(t, numberParam(t));
       case TokenKind::Identity:
         space(t);
-        out_ += "vaxor_identity()";
+        if (pg()) {
+          emitParam({SqlParam::Kind::LastKey, 0, 0, {}}, "CAST(? AS bigint)");
+        } else {
+          out_ += "vaxor_identity()";
+        }
         return;
       case TokenKind::Symbol:
         return symbol(t);
@@ -242,7 +277,7 @@ class Rewriter {
   }
 
   void word(const Token& t) {
-    if (result_.kind == StatementKind::Schema) return emit(t);
+    if (result_.kind == StatementKind::Schema) return pg() ? schemaWord(t) : emit(t);
     if (actions_[i_] == OrderAction::InvertDirection) {
       space(t);
       out_ += t.isWord(u"asc") ? "DESC" : "ASC";
@@ -252,6 +287,7 @@ class Rewriter {
     if (t.isWord(u"top")) fail(u"TOP is only supported directly after SELECT");
     if (isBooleanWord(i_)) return boolean(t);
     if (t.isWord(u"datediff") && nextIs(u"(")) return dateDiff(t);
+    if (pg() && serverWord(t)) return;
     if (t.isWord(u"escape")) {
       fail(u"LIKE ... ESCAPE is not supported; put a wildcard between brackets ([%], [_], [[])");
     }
@@ -267,10 +303,68 @@ class Rewriter {
     if (lv && lv->clause == Clause::SelectList && isAggregate(t) && nextIs(u"(")) {
       lv->aggregate = true;
     }
-    emit(t);
+    if (pg() && isNameToken(t) && !nextIs(u"(")) {
+      space(t);
+      out_ += nameSqlAt(i_);
+    } else {
+      emit(t);
+    }
     if (lv && ownDepth() && lv->clause == Clause::OrderBy && t.isWord(u"by")) {
       analyzeOrderItem(*lv, i_ + 1);
     }
+  }
+
+  // The calls and operators that the server spells its own way. True when the word was written.
+  bool serverWord(const Token& t) {
+    if ((t.isWord(u"now") || t.isWord(u"getdate")) && nextIs(u"(") && at(i_ + 2) &&
+        at(i_ + 2)->isSymbol(u")")) {
+      // The page clock, as a value of the statement's run.
+      space(t);
+      emitParam({SqlParam::Kind::Now, 0, 0, {}}, "CAST(? AS timestamp)");
+      i_ += 2;
+      return true;
+    }
+    if ((t.isWord(u"year") || t.isWord(u"month") || t.isWord(u"day")) && nextIs(u"(")) {
+      space(t);
+      out_ += "pg_temp.vaxor_";
+      appendUtf8(out_, asciiLower(t.text));
+      return true;
+    }
+    if (t.isWord(u"not") && next() && next()->isWord(u"like")) {
+      space(t);
+      ++i_;
+      like(tokens_[i_], true);
+      return true;
+    }
+    if (t.isWord(u"like")) {
+      space(t);
+      like(t, false);
+      return true;
+    }
+    return false;
+  }
+
+  // LIKE with the legacy wildcards and sets, ignoring case: a regular expression of the same
+  // meaning, made from the pattern when the statement is rewritten.
+  void like(const Token& t, bool negated) {
+    const Token* pattern = next();
+    std::u16string value;
+    if (pattern && pattern->kind == TokenKind::String) {
+      value = stringTokenValue(*pattern);
+    } else if (pattern && pattern->kind == TokenKind::Quoted && pattern->text.front() == u'"' &&
+               dialect_ == SqlDialect::FileDatabase) {
+      value = std::u16string(quotedTokenName(*pattern));
+    } else {
+      fail(u"LIKE needs its pattern written as a text here");
+    }
+    (void)t;
+    out_ += negated ? "!~" : "~";
+    if (pattern->spaceBefore) out_ += ' ';
+    SqlParam regex;
+    regex.kind = SqlParam::Kind::Text;
+    regex.text = likePatternAsRegex(value);
+    emitParam(std::move(regex));
+    ++i_;
   }
 
   // Keywords that move a level from one clause to the next, at the level's own depth.
@@ -321,7 +415,14 @@ class Rewriter {
         prev && (prev->isWord(u"union") || prev->isWord(u"except") || prev->isWord(u"intersect") ||
                  (prev->isWord(u"all") && i_ >= 2 && tokens_[i_ - 2].isWord(u"union")));
     if (!prev || (prev->isSymbol(u"(") && !parens_.empty())) {
-      if (prev) parens_.back() = Paren::Query;
+      if (prev) {
+        const Token* opener = i_ >= 2 ? &tokens_[i_ - 2] : nullptr;
+        const Level* outer = level();
+        parens_.back().kind = Paren::Query;
+        parens_.back().derivedTable =
+            opener && (opener->isWord(u"from") || opener->isWord(u"join") ||
+                       (opener->isSymbol(u",") && outer && outer->clause == Clause::From));
+      }
       levels_.push_back(Level{});
       levels_.back().depth = parens_.size();
     } else if (afterCompound && ownDepth()) {
@@ -368,7 +469,15 @@ class Rewriter {
   void wrapMember(Level& lv) {
     out_.insert(lv.memberStart, "SELECT * FROM (");
     out_ += " LIMIT " + std::to_string(*lv.top) + ")";
+    if (pg()) out_ += " AS vaxor_member" + std::to_string(++derived_);
     lv.top.reset();
+  }
+
+  // The server wants a name for every table made by a query in FROM.
+  void nameDerivedTable() {
+    const Token* after = next();
+    if (after && (after->isWord(u"as") || isNameToken(*after))) return;
+    out_ += " AS vaxor_derived" + std::to_string(++derived_);
   }
 
   // On 0/1 storage "X=True" means X is not 0 (the legacy engines kept any non-zero as true).
@@ -399,10 +508,10 @@ class Rewriter {
     std::u16string_view interval = dateDiffInterval(name, dialect_);
     if (interval.empty()) fail(u"DATEDIFF unit '" + name + u"' is not supported");
     space(t);
-    out_ += "datediff('";
+    out_ += pg() ? "pg_temp.vaxor_datediff('" : "datediff('";
     appendUtf8(out_, interval);
     out_ += "'";
-    parens_.push_back(Paren::Plain);
+    parens_.push_back({});
     i_ += 2;
   }
 
@@ -416,11 +525,16 @@ class Rewriter {
       }
       return emitLiteral(t, textParam(value));
     }
-    if (name.find(u']') != std::u16string_view::npos || name.find(t.text.front()) != name.npos) {
+    if (name.find(u']') != std::u16string_view::npos || name.find(t.text.front()) != name.npos ||
+        name.find(u'"') != name.npos) {
       fail(u"a name with a quote or ']' in it is not supported");
     }
     space(t);
     out_ += nameSql(t);
+    if (result_.kind == StatementKind::Schema && pg() && expectColumn_) {
+      expectColumn_ = false;
+      expectType_ = true;
+    }
   }
 
   void string(const Token& t) {
@@ -436,20 +550,26 @@ class Rewriter {
   void symbol(const Token& t) {
     Level* lv = level();
     if (t.isSymbol(u"(")) {
-      parens_.push_back(Paren::Plain);
+      parens_.push_back({});
+      if (result_.kind == StatementKind::Schema && pg()) schemaParen();
       return emit(t);
     }
     if (t.isSymbol(u")")) {
       if (parens_.empty()) fail(u"unbalanced parentheses");
-      if (parens_.back() == Paren::Query) {
+      const OpenParen open = parens_.back();
+      if (open.kind == Paren::Query) {
         finishLevel(levels_.back());
         levels_.pop_back();
       }
       parens_.pop_back();
-      return emit(t);
+      space(t);
+      out_ += open.closing;
+      if (open.derivedTable && pg()) nameDerivedTable();
+      return;
     }
     if (t.isSymbol(u",")) {
       emit(t);
+      if (result_.kind == StatementKind::Schema && pg() && parens_.size() == 1) schemaComma();
       if (lv && ownDepth() && lv->clause == Clause::From) lv->joined = true;
       if (lv && ownDepth() && lv->clause == Clause::OrderBy) analyzeOrderItem(*lv, i_ + 1);
       return;
@@ -524,6 +644,20 @@ class Rewriter {
       direction = e - 1;
       exprEnd = e - 1;
     }
+    // The legacy engines (and SQLite) sort empty values first; the server sorts them last
+    // unless told.
+    if (pg()) nullsAt_ = {e - 1, direction && tokens_[*direction].isWord(u"desc")};
+    finishOrderItem(lv, s, exprEnd, direction);
+    if (pg()) {
+      bool descending = nullsAt_.second;
+      if (actions_[nullsAt_.first] == OrderAction::InvertDirection) descending = !descending;
+      if (actions_[nullsAt_.first] == OrderAction::AppendDesc) descending = true;
+      suffixes_[nullsAt_.first] = descending ? " NULLS LAST" : " NULLS FIRST";
+    }
+  }
+
+  void finishOrderItem(Level& lv, std::size_t s, std::size_t exprEnd,
+                       std::optional<std::size_t> direction) {
     const std::size_t length = exprEnd - s;
     if (length == 1 && tokens_[s].kind == TokenKind::Number) {
       lv.orderNeedsSelectList = true;
@@ -564,41 +698,176 @@ class Rewriter {
                              !lv.joined && !lv.grouped && !lv.distinct && !lv.aggregate &&
                              !lv.compound && schema_.isTable(nameOf(tokens_[lv.tableToken]));
     if (!singleTable) return finishLevel(lv);
-    const std::string table = nameSql(tokens_[lv.tableToken]);
-    const std::string qualifier = lv.aliasToken ? nameSql(tokens_[*lv.aliasToken]) : table;
+    const std::string table = nameSqlAt(lv.tableToken);
+    const std::string qualifier = lv.aliasToken ? nameSqlAt(*lv.aliasToken) : table;
+    const std::u16string keyColumn = schema_.keyColumn(nameOf(tokens_[lv.tableToken]));
+    if (keyColumn.empty()) return finishLevel(lv);
+    const std::string key = pg() ? quoteName(keyColumn, engine_) : "rowid";
     // Without an order the engine may return rows in index order; batches that skip rows by
     // position need the same order on every call.
-    if (!lv.ordered) out_ += " ORDER BY " + qualifier + ".rowid";
+    if (!lv.ordered) out_ += " ORDER BY " + qualifier + "." + key;
+    const std::optional<int64_t> limit = lv.top;
     finishLevel(lv);
     if (lv.orderNeedsSelectList) return;
 
     KeysetPlan plan;
     plan.table = std::u16string(nameOf(tokens_[lv.tableToken]));
     plan.tableSql = table;
+    plan.keySql = key;
     plan.rowSql = "SELECT ";
     plan.rowSql += trimmed(std::string_view(out_).substr(lv.selectOut, lv.fromOut - lv.selectOut));
-    plan.rowSql += ", " + qualifier + ".rowid FROM " + table;
+    plan.rowSql += ", " + qualifier + "." + key + " FROM " + table;
     if (lv.aliasToken) plan.rowSql += " AS " + qualifier;
-    plan.rowSql += " WHERE " + qualifier + ".rowid IN (?";
+    plan.rowSql += " WHERE " + qualifier + "." + key + " IN (?";
     for (int k = 1; k < kKeysetBatch; ++k) plan.rowSql += ",?";
     plan.rowSql += ")";
-    plan.keysSql = "SELECT " + qualifier + ".rowid ";
+    plan.keysSql = "SELECT " + qualifier + "." + key + " ";
     plan.keysSql += trimmed(std::string_view(out_).substr(lv.fromOut));
+    plan.limit = limit;
+    plan.directSql = "SELECT ";
+    plan.directSql +=
+        trimmed(std::string_view(out_).substr(lv.selectOut, lv.fromOut - lv.selectOut));
+    plan.directSql += ", " + qualifier + "." + key + " ";
+    plan.directSql += trimmed(std::string_view(out_).substr(lv.fromOut));
     const auto& params = result_.params;
     plan.rowParams.assign(params.begin() + lv.selectParam, params.begin() + lv.fromParam);
     plan.keysParams.assign(params.begin() + lv.fromParam, params.end());
     result_.keyset = std::move(plan);
   }
 
+  // INSERT on the server: the keys it makes come back for @@IDENTITY, and keys the statement
+  // gives itself move the table's key counter on.
+  void returnInsertedKeys() {
+    if (tokens_.size() < 3 || !tokens_[1].isWord(u"into") || !isNameToken(tokens_[2])) return;
+    const std::u16string_view table = nameOf(tokens_[2]);
+    const std::u16string key = schema_.keyColumn(table);
+    if (key.empty()) return;
+    out_ += " RETURNING " + quoteName(key, engine_);
+    result_.returnsKey = true;
+    bool listed = tokens_.size() > 3 && tokens_[3].isSymbol(u"(");
+    bool keyListed = false;
+    for (std::size_t k = 4; listed && k < tokens_.size() && !tokens_[k].isSymbol(u")"); ++k) {
+      keyListed = keyListed || (isNameToken(tokens_[k]) && equalsIgnoringAsciiCase(
+                                                               nameOf(tokens_[k]), key));
+    }
+    if (!listed || keyListed) result_.keyedTable = std::u16string(table);
+  }
+
+  // Schema statements for the server. The legacy column types become the server's, with yes/no
+  // flags kept as numbers (the "yesno" domain), dates as timestamps to the second, texts
+  // compared byte by byte as SQLite compares them, and integer keys numbered by the server.
+  void schemaWord(const Token& t) {
+    if (t.isWord(u"autoincrement")) return;  // the key column is an identity already
+    if ((t.isWord(u"now") || t.isWord(u"getdate")) && nextIs(u"(") && at(i_ + 2) &&
+        at(i_ + 2)->isSymbol(u")")) {
+      space(t);
+      out_ += "LOCALTIMESTAMP(0)";
+      i_ += 2;
+      return;
+    }
+    if (isBooleanWord(i_)) {
+      space(t);
+      out_ += t.isWord(u"true") ? "1" : "0";
+      return;
+    }
+    if (expectType_) {
+      expectType_ = false;
+      return columnType(t);
+    }
+    const Token* prev = i_ > 0 ? &tokens_[i_ - 1] : nullptr;
+    const bool constraint = t.isWord(u"primary") || t.isWord(u"unique") ||
+                            t.isWord(u"constraint") || t.isWord(u"foreign") || t.isWord(u"check");
+    if (expectColumn_ && !constraint) {
+      expectColumn_ = false;
+      space(t);
+      out_ += schema_.isKeyword(t.text) ? quoteName(t.text, engine_) : nameSql(t);
+      expectType_ = true;
+      return;
+    }
+    expectColumn_ = false;
+    const bool namePlace =
+        prev && (prev->isWord(u"table") || prev->isWord(u"index") || prev->isWord(u"exists") ||
+                 prev->isWord(u"on") || prev->isSymbol(u"(") || prev->isSymbol(u","));
+    if (namePlace && !nextIs(u"(") && isNameToken(t) && schema_.isKeyword(t.text)) {
+      space(t);
+      out_ += quoteName(t.text, engine_);
+    } else {
+      emit(t);
+    }
+    if (t.isWord(u"add") || (t.isWord(u"column") && prev && prev->isWord(u"add"))) {
+      expectColumn_ = !nextIs(u"(") && !(next() && next()->isWord(u"column"));
+    }
+  }
+
+  // The column list of CREATE TABLE opens.
+  void schemaParen() {
+    if (parens_.size() == 1 && tokens_.size() > 1 && tokens_[0].isWord(u"create") &&
+        tokens_[1].isWord(u"table")) {
+      columnList_ = true;
+      expectColumn_ = true;
+    }
+  }
+
+  void schemaComma() {
+    if (columnList_) expectColumn_ = true;
+  }
+
+  void columnType(const Token& t) {
+    auto any = [&](std::initializer_list<std::u16string_view> names) {
+      for (auto n : names) {
+        if (t.isWord(n)) return true;
+      }
+      return false;
+    };
+    const bool keyFollows = at(i_ + 2) && at(i_ + 1)->isWord(u"primary") &&
+                            at(i_ + 2)->isWord(u"key");
+    space(t);
+    // Whole numbers are 64 bits wide, as in SQLite, so that a copy holds every value.
+    if (any({u"integer", u"int", u"long", u"tinyint"})) {
+      out_ += keyFollows ? "bigint GENERATED BY DEFAULT AS IDENTITY" : "bigint";
+    } else if (t.isWord(u"counter")) {
+      out_ += "bigint GENERATED BY DEFAULT AS IDENTITY";
+    } else if (any({u"boolean", u"bool", u"bit", u"yesno", u"logical"})) {
+      out_ += "yesno";
+    } else if (any({u"datetime", u"date", u"time", u"timestamp", u"smalldatetime"})) {
+      out_ += "timestamp(0)";
+    } else if (any({u"real", u"float", u"double", u"money", u"currency", u"single"})) {
+      out_ += "double precision";
+      if (next() && next()->isWord(u"precision")) ++i_;
+    } else if (any({u"text", u"memo", u"ntext", u"longtext", u"clob", u"string"})) {
+      out_ += "text COLLATE \"C\"";
+    } else if (any({u"varchar", u"nvarchar", u"char", u"nchar", u"character"})) {
+      if (nextIs(u"(")) {
+        out_ += "varchar";
+        ++i_;
+        space(tokens_[i_]);
+        out_ += '(';
+        parens_.push_back({Paren::Plain, ") COLLATE \"C\""});
+      } else {
+        out_ += "text COLLATE \"C\"";
+      }
+    } else {
+      appendUtf8(out_, t.text);
+    }
+  }
+
   std::u16string_view sql_;
   SqlDialect dialect_;
+  SqlEngine engine_;
   SchemaInfo& schema_;
   std::vector<Token> tokens_;
   StatementScan scan_;
   std::vector<OrderAction> actions_;
-  std::vector<Paren> parens_;
+  std::vector<const char*> suffixes_;  // engine SQL written after a token
+  std::pair<std::size_t, bool> nullsAt_{0, false};
+  std::vector<OpenParen> parens_;
   std::vector<Level> levels_;
+  int derived_ = 0;
   bool inSet_ = false;
+  // Schema statements for the server: where in a column list the rewriter stands.
+  bool columnList_ = false;
+  bool expectColumn_ = false;
+  bool expectType_ = false;
   std::size_t i_ = 0;
   std::string out_;
   RewrittenSql result_;
@@ -606,8 +875,23 @@ class Rewriter {
 
 }  // namespace
 
-RewrittenSql rewriteSql(std::u16string_view statement, SqlDialect dialect, SchemaInfo& schema) {
-  return Rewriter(statement, dialect, schema).run();
+RewrittenSql rewriteSql(std::u16string_view statement, SqlDialect dialect, SqlEngine engine,
+                        SchemaInfo& schema) {
+  return Rewriter(statement, dialect, engine, schema).run();
+}
+
+std::string quoteName(std::u16string_view name, SqlEngine engine) {
+  std::string out;
+  if (engine == SqlEngine::SQLite) {
+    out += '[';
+    appendUtf8(out, name);
+    out += ']';
+    return out;
+  }
+  out += '"';
+  appendUtf8(out, asciiLower(name));
+  out += '"';
+  return out;
 }
 
 }  // namespace vaxor::db

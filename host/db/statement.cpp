@@ -1,8 +1,8 @@
 #include "host/db/statement.h"
 
-#include <sqlite3.h>
-
+#include "host/db/iso_date.h"
 #include "host/db/session.h"
+#include "host/db/sql_error.h"
 #include "host/encoding.h"
 #include "host/script_error.h"
 
@@ -14,10 +14,6 @@ namespace {
 constexpr std::size_t kIdlePerText = 4;
 }  // namespace
 
-void StatementFinalizer::operator()(sqlite3_stmt* stmt) const {
-  sqlite3_finalize(stmt);
-}
-
 StatementHandle StatementCache::take(std::string_view sql) {
   std::vector<StatementHandle>* idle = idle_.find(sql);
   if (!idle || idle->empty()) return {};
@@ -27,8 +23,8 @@ StatementHandle StatementCache::take(std::string_view sql) {
 }
 
 void StatementCache::give(std::string_view sql, StatementHandle stmt) {
-  sqlite3_reset(stmt.get());
-  sqlite3_clear_bindings(stmt.get());
+  stmt->reset();
+  stmt->clearBindings();
   std::vector<StatementHandle>* idle = idle_.find(sql);
   if (!idle) idle = &idle_.put(sql, {});
   if (idle->size() < kIdlePerText) idle->push_back(std::move(stmt));
@@ -50,15 +46,19 @@ void Statement::bind(std::span<const SqlParam> params, int first) {
   int index = first;
   for (const SqlParam& p : params) {
     switch (p.kind) {
-      case SqlParam::Kind::Integer:
-        sqlite3_bind_int64(stmt_.get(), index, p.integer);
+      case SqlParam::Kind::Now: {
+        SqlParam now{SqlParam::Kind::Text, 0, 0, isoDateText(session_->clock().now())};
+        stmt_->bind(index, &now);
         break;
-      case SqlParam::Kind::Real:
-        sqlite3_bind_double(stmt_.get(), index, p.real);
+      }
+      case SqlParam::Kind::LastKey: {
+        auto key = session_->engine().lastInsertKey();
+        SqlParam value{SqlParam::Kind::Integer, key.value_or(0), 0, {}};
+        stmt_->bind(index, key ? &value : nullptr);
         break;
-      case SqlParam::Kind::Text:
-        sqlite3_bind_text(stmt_.get(), index, p.text.data(), static_cast<int>(p.text.size()),
-                          SQLITE_TRANSIENT);
+      }
+      default:
+        stmt_->bind(index, &p);
         break;
     }
     ++index;
@@ -66,11 +66,12 @@ void Statement::bind(std::span<const SqlParam> params, int first) {
 }
 
 void Statement::bindKey(int index, int64_t key) {
-  sqlite3_bind_int64(stmt_.get(), index, key);
+  SqlParam value{SqlParam::Kind::Integer, key, 0, {}};
+  stmt_->bind(index, &value);
 }
 
 void Statement::bindNull(int index) {
-  sqlite3_bind_null(stmt_.get(), index);
+  stmt_->bind(index, nullptr);
 }
 
 void Statement::bindStored(int index, const std::optional<SqlParam>& value) {
@@ -82,21 +83,43 @@ void Statement::bindStored(int index, const std::optional<SqlParam>& value) {
 }
 
 bool Statement::step() {
-  const int rc = sqlite3_step(stmt_.get());
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
-  // The message belongs to the connection until the next call; take it before resetting.
-  std::u16string message = fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_.get())));
-  sqlite3_reset(stmt_.get());
-  session_->fail(err::DbError, message + u" (SQL: " + source_ + u")");
+  try {
+    return stmt_->step();
+  } catch (const EngineError& e) {
+    session_->fail(err::DbError, fromUtf8(e.message), statementDetail(source_));
+  }
 }
 
 void Statement::reset() {
-  sqlite3_reset(stmt_.get());
+  stmt_->reset();
 }
 
 int Statement::columnCount() const {
-  return sqlite3_column_count(stmt_.get());
+  return stmt_->columnCount();
+}
+
+std::u16string Statement::columnName(int i) const {
+  return stmt_->columnName(i);
+}
+
+ColumnKind Statement::columnKind(int i) const {
+  return stmt_->columnKind(i);
+}
+
+int64_t Statement::integer(int column) const {
+  return stmt_->integer(column);
+}
+
+std::optional<std::string_view> Statement::text(int column) const {
+  return stmt_->text(column);
+}
+
+void Statement::appendRow(RowBuffer& rows, const std::vector<bool>* wanted) const {
+  stmt_->appendRow(rows, wanted);
+}
+
+int64_t Statement::changes() const {
+  return stmt_->changes();
 }
 
 }  // namespace vaxor::db

@@ -12,20 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include "host/db/engine.h"
 #include "host/db/lru_cache.h"
 #include "host/db/sql_rewriter.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace vaxor::db {
 
 class Session;
+class RowBuffer;
 
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* stmt) const;
-};
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using StatementHandle = std::unique_ptr<EngineStatement>;
 
 class StatementCache {
  public:
@@ -49,7 +45,8 @@ class Statement {
   Statement& operator=(Statement&&) noexcept = default;
   ~Statement();
 
-  sqlite3_stmt* get() const { return stmt_.get(); }
+  // Binds `params` from index `first` on; the values of the session (Now, LastKey) are read
+  // now.
   void bind(std::span<const SqlParam> params, int first = 1);
   void bindKey(int index, int64_t key);
   void bindNull(int index);
@@ -61,6 +58,13 @@ class Statement {
   // Back to the start, bindings kept.
   void reset();
   int columnCount() const;
+  std::u16string columnName(int i) const;
+  ColumnKind columnKind(int i) const;
+  int64_t integer(int column) const;
+  // A cell as UTF-8 text, nullopt for NULL; valid until the next step.
+  std::optional<std::string_view> text(int column) const;
+  void appendRow(RowBuffer& rows, const std::vector<bool>* wanted = nullptr) const;
+  int64_t changes() const;
   const std::u16string& source() const { return source_; }
 
  private:

@@ -1,7 +1,5 @@
 #include "host/db/text_rows.h"
 
-#include <sqlite3.h>
-
 #include <vector>
 
 #include "host/db/connection.h"
@@ -23,15 +21,14 @@ void forEachTextRow(Connection& connection, std::u16string_view statement,
   while (stmt.step()) {
     for (std::size_t i = 0; i < columns; ++i) {
       const int column = static_cast<int>(i);
-      if (sqlite3_column_type(stmt.get(), column) == SQLITE_NULL) {
+      const std::optional<std::string_view> cell = stmt.text(column);
+      if (!cell) {
         row[i].reset();
         continue;
       }
-      // The engine stores text as UTF-8; converting it here costs less than asking the engine
-      // for UTF-16, which allocates a copy of every value.
-      const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), column));
-      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), column));
-      texts[i] = fromUtf8(std::string_view(bytes ? bytes : "", bytes ? size : 0));
+      // Engines hand text over as UTF-8; converting it here costs less than asking for UTF-16,
+      // which allocates a copy of every value.
+      texts[i] = fromUtf8(*cell);
       row[i] = texts[i];
     }
     visit(row);

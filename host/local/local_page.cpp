@@ -21,6 +21,11 @@ LocalPage::LocalPage(const ObjectFactory& factory, LocalPageSettings settings,
   context_.response = std::make_shared<Response>(sink_);
   context_.eventLog = events_;
   context_.siteFolder = settings.siteFolder;
+  context_.maxPageCharacters = settings.maxPageCharacters;
+  context_.fetch = settings.fetch;
+  if (context_.fetch.stateFolder.empty()) {
+    context_.fetch.stateFolder = settings.siteFolder / "data" / "http";
+  }
   if (settings.now) {
     fixedClock_ = std::make_shared<FixedClock>(*settings.now);
     context_.clock = fixedClock_;

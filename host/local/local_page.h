@@ -34,8 +34,10 @@ struct LocalPageSettings {
   std::filesystem::path siteFolder;  // relative database paths resolve here
   std::optional<Date> now;           // a fixed page clock; the system clock when unset
   bool syslog = true;                // also send event-log entries to syslog
+  http::FetchPolicy fetch{};         // its state folder defaults to "data/http" below siteFolder
   // The process's Application, when the host shares one among its pages; a new one when unset.
   std::shared_ptr<Application> application;
+  std::size_t maxPageCharacters = ScriptingContext::kDefaultMaxPageCharacters;
 };
 
 class LocalPage {

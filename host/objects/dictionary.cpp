@@ -116,50 +116,38 @@ void Dictionary::setCompareMode(CompareMode mode) {
   mode_ = mode;
 }
 
-Variant Dictionary::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& Dictionary::members() const {
   static const MemberTable<Dictionary> table =
       MemberTable<Dictionary>()
-          .method(u"Add",
+          .method(u"Add", 2,
                   [](Dictionary& d, Args& a) {
-                    a.require(2);
                     d.Add(a[0], a[1]);
                     return Variant();
                   })
-          .method(u"Exists",
-                  [](Dictionary& d, Args& a) {
-                    a.require(1);
-                    return Variant(d.Exists(a[0]));
-                  })
+          .method(u"Exists", 1, [](Dictionary& d, Args& a) { return Variant(d.Exists(a[0])); })
           .property(
-              u"Item",
+              u"Item", 1, [](Dictionary& d, Args& a) { return d.Item(a[0]); },
               [](Dictionary& d, Args& a) {
-                a.require(1);
-                return d.Item(a[0]);
-              },
-              [](Dictionary& d, Args& a) {
-                a.require(2);
                 d.setItem(a[0], a[1]);
                 return Variant();
               })
-          .property(u"Key", nullptr,
+          .property(u"Key", 1, nullptr,
                     [](Dictionary& d, Args& a) {
-                      a.require(2);
                       d.setKey(a[0], a[1]);
                       return Variant();
                     })
-          .method(u"Remove",
+          .method(u"Remove", 1,
                   [](Dictionary& d, Args& a) {
-                    a.require(1);
                     d.Remove(a[0]);
                     return Variant();
                   })
-          .method(u"RemoveAll",
+          .method(u"RemoveAll", 0,
                   [](Dictionary& d, Args&) {
                     d.RemoveAll();
                     return Variant();
                   })
-          .method(u"Keys", [](Dictionary& d, Args&) { return Variant(Array::vector(d.Keys())); })
-          .method(u"Items",
+          .method(u"Keys", 0, [](Dictionary& d, Args&) { return Variant(Array::vector(d.Keys())); })
+          .method(u"Items", 0,
                   [](Dictionary& d, Args&) { return Variant(Array::vector(d.Items())); })
           .property(
               u"Count", [](Dictionary& d, Args&) { return Variant(d.Count()); }, nullptr)
@@ -167,13 +155,13 @@ Variant Dictionary::invoke(std::u16string_view name, CallKind kind, std::span<Va
               u"CompareMode",
               [](Dictionary& d, Args&) { return Variant(static_cast<int32_t>(d.compareMode())); },
               [](Dictionary& d, Args& a) {
-                a.require(1);
-                int32_t mode = rt::CLng(a[a.size() - 1]);
+                int32_t mode = rt::CLng(a.newValue());
                 if (mode != 0 && mode != 1) throw ScriptError(err::InvalidCall);
                 d.setCompareMode(static_cast<CompareMode>(mode));
                 return Variant();
-              });
-  return table.invoke(*this, name.empty() ? u"Item" : name, kind, args);
+              })
+          .defaultMember(u"Item");
+  return table;
 }
 
 }  // namespace vaxor

@@ -35,7 +35,7 @@ class Dictionary : public Dispatch {
   void setCompareMode(CompareMode mode);
 
   std::u16string_view progId() const override { return u"Scripting.Dictionary"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   struct Entry {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "host/dispatch.h"
 
@@ -21,11 +22,17 @@ class ObjectFactory {
 
   void add(std::u16string_view progId, Maker make);
   bool has(std::u16string_view progId) const;
+  // Every identifier, as it was added.
+  std::vector<std::u16string> progIds() const;
   // A new object; ScriptError 429 naming the identifier when it is unknown.
   ObjectPtr create(std::u16string_view progId, ScriptingContext& context) const;
 
  private:
-  std::unordered_map<std::u16string, Maker> makers_;  // by lower-cased identifier
+  struct Entry {
+    std::u16string progId;
+    Maker make;
+  };
+  std::unordered_map<std::u16string, Entry> makers_;  // by lower-cased identifier
 };
 
 }  // namespace vaxor

@@ -52,21 +52,24 @@ std::u16string Request::item(std::u16string_view key) const {
   return serverVariable(key);
 }
 
-Variant Request::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& Request::members() const {
   static const MemberTable<Request> table =
       MemberTable<Request>()
-          .method(u"Item", [](Request& r, Args& a) { return Variant(r.item(rt::text(a[0]))); })
-          .method(u"QueryString",
+          // As the host's own collections, each may be named without an argument.
+          .method(u"Item", {0, 1},
+                  [](Request& r, Args& a) { return Variant(r.item(rt::text(a[0]))); })
+          .method(u"QueryString", {0, 1},
                   [](Request& r, Args& a) { return Variant(r.queryString(rt::text(a[0]))); })
-          .method(u"Form", [](Request& r, Args& a) { return Variant(r.formValue(rt::text(a[0]))); })
-          .method(u"Cookies",
-                  [](Request& r, Args& a) {
-                    return Variant(r.cookie(rt::text(a[0]), rt::text(a[1])));
-                  })
-          .method(u"ServerVariables", [](Request& r, Args& a) {
-            return Variant(r.serverVariable(rt::text(a[0])));
-          });
-  return table.invoke(*this, name.empty() ? u"Item" : name, kind, args);
+          .method(u"Form", {0, 1},
+                  [](Request& r, Args& a) { return Variant(r.formValue(rt::text(a[0]))); })
+          // Cookies(name) is the whole cookie, Cookies(name, key) one of its keys.
+          .method(
+              u"Cookies", {0, 2},
+              [](Request& r, Args& a) { return Variant(r.cookie(rt::text(a[0]), rt::text(a[1]))); })
+          .method(u"ServerVariables", {0, 1},
+                  [](Request& r, Args& a) { return Variant(r.serverVariable(rt::text(a[0]))); })
+          .defaultMember(u"Item");
+  return table;
 }
 
 }  // namespace vaxor

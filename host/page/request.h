@@ -43,7 +43,7 @@ class Request : public Dispatch {
   RequestCookie& setCookie(std::u16string_view name);
 
   std::u16string_view progId() const override { return u"Request"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 };
 
 }  // namespace vaxor

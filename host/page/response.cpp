@@ -37,51 +37,52 @@ ResponseCookie& Response::cookie(std::u16string_view name) {
   return cookies_.emplace_back(std::u16string(name), ResponseCookie{}).second;
 }
 
-Variant Response::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& Response::members() const {
   static const MemberTable<Response> table =
       MemberTable<Response>()
-          .method(u"Write",
+          .method(u"Write", 1,
                   [](Response& r, Args& a) {
                     r.Write(rt::text(a[0]));
                     return Variant();
                   })
-          .method(u"Flush",
+          .method(u"Flush", 0,
                   [](Response& r, Args&) {
                     r.Flush();
                     return Variant();
                   })
-          .method(u"Clear",
+          .method(u"Clear", 0,
                   [](Response& r, Args&) {
                     r.Clear();
                     return Variant();
                   })
-          .method(u"End", [](Response& r, Args&) -> Variant { r.End(); })
-          .method(u"Redirect", [](Response& r, Args& a) -> Variant { r.Redirect(rt::text(a[0])); })
+          .method(u"End", 0, [](Response& r, Args&) -> Variant { r.End(); })
+          .method(u"Redirect", 1,
+                  [](Response& r, Args& a) -> Variant { r.Redirect(rt::text(a[0])); })
           .property(
               u"Buffer", [](Response& r, Args&) { return Variant(r.buffered()); },
               [](Response& r, Args& a) {
-                r.setBuffered(rt::CBool(a[a.size() - 1]));
+                r.setBuffered(rt::CBool(a.newValue()));
                 return Variant();
               })
           .property(
               u"Status", [](Response& r, Args&) { return Variant(r.head().status); },
               [](Response& r, Args& a) {
-                r.head().status = rt::text(a[a.size() - 1]);
+                r.head().status = rt::text(a.newValue());
                 return Variant();
               })
           .property(
               u"ContentType", [](Response& r, Args&) { return Variant(r.head().contentType); },
               [](Response& r, Args& a) {
-                r.head().contentType = rt::text(a[a.size() - 1]);
+                r.head().contentType = rt::text(a.newValue());
                 return Variant();
               })
           .property(
               u"Charset", [](Response& r, Args&) { return Variant(r.head().charset); },
               [](Response& r, Args& a) {
-                r.head().charset = rt::text(a[a.size() - 1]);
+                r.head().charset = rt::text(a.newValue());
                 return Variant();
               })
-          .method(u"AddHeader",
+          .method(u"AddHeader", 2,
                   [](Response& r, Args& a) {
                     r.head().headers.emplace_back(rt::text(a[0]), rt::text(a[1]));
                     return Variant();
@@ -89,7 +90,7 @@ Variant Response::invoke(std::u16string_view name, CallKind kind, std::span<Vari
           .property(
               u"IsClientConnected",
               [](Response& r, Args&) { return Variant(r.IsClientConnected()); }, nullptr);
-  return table.invoke(*this, name, kind, args);
+  return table;
 }
 
 }  // namespace vaxor

@@ -28,11 +28,16 @@ struct ResponseHead {
   std::vector<std::pair<std::u16string, std::u16string>> headers;  // Response.AddHeader
 };
 
-// A response cookie: a value or keys, and an optional expiry date.
+// A response cookie: a value or keys, an optional expiry date, and the attributes that keep a
+// login cookie from scripts (HttpOnly), from other sites' requests (SameSite) and off plain
+// connections (Secure).
 struct ResponseCookie {
   std::u16string value;
   KeyedValues keys;
   std::optional<Date> expires;
+  bool httpOnly = false;
+  bool secure = false;
+  std::u16string sameSite;  // "Lax", "Strict", or "" for none
 };
 
 class Response : public Dispatch {
@@ -71,7 +76,7 @@ class Response : public Dispatch {
   }
 
   std::u16string_view progId() const override { return u"Response"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   ResponseSink& sink_;

@@ -14,6 +14,15 @@ std::filesystem::path Server::MapPath(std::u16string_view webPath) const {
   return mapWebPath(webRoot_, webPath);
 }
 
+std::filesystem::path Server::mapInside(std::u16string_view webPath, LinkUse use) const {
+  std::filesystem::path disk = MapPath(webPath);
+  if (!staysInside(disk, webRoot_, use)) {
+    throw ScriptError(kMapPathError, u"Server.MapPath: the path \"" + std::u16string(webPath) +
+                                         u"\" leads outside the web root through a symbolic link");
+  }
+  return disk;
+}
+
 std::u16string Server::URLEncode(std::u16string_view text) const { return urlEncode(text); }
 
 ObjectPtr Server::CreateObject(std::u16string_view progId) {
@@ -22,18 +31,18 @@ ObjectPtr Server::CreateObject(std::u16string_view progId) {
   return object;
 }
 
-Variant Server::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& Server::members() const {
   static const MemberTable<Server> table =
       MemberTable<Server>()
-          .method(u"CreateObject",
+          .method(u"CreateObject", 1,
                   [](Server& s, Args& a) { return Variant(s.CreateObject(rt::text(a[0]))); })
-          .method(u"MapPath",
+          .method(u"MapPath", 1,
                   [](Server& s, Args& a) {
                     return Variant(fromUtf8(s.MapPath(rt::text(a[0])).string()));
                   })
-          .method(u"URLEncode",
+          .method(u"URLEncode", 1,
                   [](Server& s, Args& a) { return Variant(s.URLEncode(rt::text(a[0]))); });
-  return table.invoke(*this, name, kind, args);
+  return table;
 }
 
 }  // namespace vaxor

@@ -8,6 +8,7 @@
 #include "host/dispatch.h"
 #include "host/page/context.h"
 #include "host/page/factory.h"
+#include "host/real_path.h"
 
 namespace vaxor {
 
@@ -24,6 +25,9 @@ class Server : public Dispatch {
   // backslashes count as slashes; a relative path counts from the root. A path that leaves the
   // root ("..", an absolute disk path, a drive letter) is ScriptError kMapPathError naming it.
   std::filesystem::path MapPath(std::u16string_view webPath) const;
+  // MapPath, and the real path (symbolic links resolved) must stay inside the web root too, as
+  // far as `use` follows it; otherwise ScriptError kMapPathError naming the path.
+  std::filesystem::path mapInside(std::u16string_view webPath, LinkUse use) const;
   std::u16string URLEncode(std::u16string_view text) const;
   // A new object, started with the page context when it takes one.
   ObjectPtr CreateObject(std::u16string_view progId);
@@ -31,7 +35,7 @@ class Server : public Dispatch {
   const ObjectFactory& factory() const { return factory_; }
 
   std::u16string_view progId() const override { return u"Server"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   std::filesystem::path webRoot_;

@@ -34,7 +34,7 @@ class ValueStore : public Dispatch {
   KeyedValues& contents() { return values_; }
 
   std::u16string_view progId() const override { return progId_; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   std::u16string progId_;

@@ -13,7 +13,6 @@ Variant count(std::size_t n) {
 
 // Item(i) of a collection of `size` elements: 0-based, error 5 outside.
 std::size_t itemIndex(Args& a, std::size_t size) {
-  a.require(1);
   const int32_t i = regex::longArgument(a[0]);
   if (i < 0 || static_cast<std::size_t>(i) >= size) throw ScriptError(err::InvalidCall);
   return static_cast<std::size_t>(i);
@@ -24,7 +23,7 @@ class SubMatchCollection : public Dispatch {
   SubMatchCollection(MatchList list, std::size_t index) : list_(std::move(list)), index_(index) {}
 
   std::u16string_view progId() const override { return u"ISubMatches"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override {
+  const MemberDirectory& members() const override {
     static const MemberTable<SubMatchCollection> table = [] {
       MemberTable<SubMatchCollection> t;
       auto item = [](SubMatchCollection& self, Args& a) -> Variant {
@@ -34,11 +33,11 @@ class SubMatchCollection : public Dispatch {
       t.property(
           u"Count", [](SubMatchCollection& self, Args&) { return count(self.groups().size()); },
           nullptr);
-      t.method(u"Item", item);
-      t.method(u"", item);
+      t.method(u"Item", 1, item);
+      t.defaultMember(u"Item");
       return t;
     }();
-    return table.invoke(*this, name, kind, args);
+    return table;
   }
 
  private:
@@ -55,7 +54,7 @@ class MatchObject : public Dispatch {
   MatchObject(MatchList list, std::size_t index) : list_(std::move(list)), index_(index) {}
 
   std::u16string_view progId() const override { return u"IMatch2"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override {
+  const MemberDirectory& members() const override {
     static const MemberTable<MatchObject> table = [] {
       MemberTable<MatchObject> t;
       auto value = [](MatchObject& self, Args&) { return Variant(self.match().value); };
@@ -65,7 +64,7 @@ class MatchObject : public Dispatch {
       t.property(
           u"Length", [](MatchObject& self, Args&) { return count(self.match().length); }, nullptr);
       t.property(u"Value", value, nullptr);
-      t.property(u"", value, nullptr);
+      t.defaultMember(u"Value");
       t.property(
           u"SubMatches",
           [](MatchObject& self, Args&) {
@@ -75,7 +74,7 @@ class MatchObject : public Dispatch {
           nullptr);
       return t;
     }();
-    return table.invoke(*this, name, kind, args);
+    return table;
   }
 
  private:
@@ -90,7 +89,7 @@ class MatchCollection : public Dispatch {
   explicit MatchCollection(MatchList list) : list_(std::move(list)) {}
 
   std::u16string_view progId() const override { return u"IMatchCollection2"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override {
+  const MemberDirectory& members() const override {
     static const MemberTable<MatchCollection> table = [] {
       MemberTable<MatchCollection> t;
       auto item = [](MatchCollection& self, Args& a) {
@@ -100,11 +99,11 @@ class MatchCollection : public Dispatch {
       t.property(
           u"Count", [](MatchCollection& self, Args&) { return count(self.list_->size()); },
           nullptr);
-      t.method(u"Item", item);
-      t.method(u"", item);
+      t.method(u"Item", 1, item);
+      t.defaultMember(u"Item");
       return t;
     }();
-    return table.invoke(*this, name, kind, args);
+    return table;
   }
 
  private:

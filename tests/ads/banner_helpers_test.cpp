@@ -89,6 +89,9 @@ TEST(BannerHelpers, BannerMarkupEscapedForAScriptString) {
        "<table border=0 cellspacing=0 cellpadding=0><tr><td align=center><img "
        "src=\\\"HTTP:\\/\\/ads.example.com\\/b.gif\\\" border=0><\\/td><\\/tr><tr><td "
        "align=center><font face= size=>点此<\\/font><\\/td><\\/tr><\\/table>"},
+      // A picture address cannot end its attribute.
+      {{"displaybanner", {"a.gif\" onload=\"x()", "", "", "", ""}},
+       "<img src=\\\"a.gif&quot; onload=&quot;x()\\\" border=0>"},
       // Comment markers go after escaping; no line break of any kind reaches the string.
       {{"displaybanner", {"", "<!-- x -->\r\na\nb\rc\u2028d\u2029\\", "", "", ""}},
        " x \\na\\nb\\rc\\u2028d\\u2029\\\\"},

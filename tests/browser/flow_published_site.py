@@ -8,17 +8,6 @@ import vaxor_browser as vb
 
 ARTICLE = re.compile(r"/\d{4}/\d{2}/\d+\.html$")
 
-# Handler pages the published pages link to that `vaxor serve` does not answer yet. Whoever adds
-# one of them to web/site_pages.cpp takes it out of this list, so that the flow checks it.
-PENDING_PAGES = ("/cgi/vote.asp", "/cgi/search.asp", "/cgi/FriendSiteReg.asp",
-                 "/cgi/MakeFileAndGoto.asp")
-
-
-def pending(url):
-    path = url.split("?", 1)[0].lower()
-    return any(path.endswith(page.lower()) for page in PENDING_PAGES)
-
-
 def run(context):
     site = context.demo_site()
     with context.serve(site) as server:
@@ -30,24 +19,24 @@ def run(context):
             checked = set()
             vb.open_page(driver, origin + "/")
             vb.check(driver.title, "the home page has no title")
-            vb.check_page(driver, origin, skip=pending, checked=checked)
+            vb.check_page(driver, origin, checked=checked)
 
             channel = vb.find_link(
                 driver, lambda url: re.fullmatch(re.escape(origin) + r"/\w+/index\.html", url),
                 "channel")
             vb.open_page(driver, channel)
-            vb.check_page(driver, origin, skip=pending, checked=checked)
+            vb.check_page(driver, origin, checked=checked)
 
             second = vb.find_link(driver, lambda url: url.endswith("/index-2.html"),
                                   "second list page")
             vb.open_page(driver, second)
             vb.check(driver.current_url == second, f"{second} was not opened")
-            vb.check_page(driver, origin, skip=pending, checked=checked)
+            vb.check_page(driver, origin, checked=checked)
 
             article = vb.find_link(driver, lambda url: ARTICLE.search(url) is not None,
                                    "article")
             vb.open_page(driver, article)
-            vb.check_page(driver, origin, skip=pending, checked=checked)
+            vb.check_page(driver, origin, checked=checked)
             vb.check(len(checked) > 20, f"only {len(checked)} addresses were checked")
 
 

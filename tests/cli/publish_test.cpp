@@ -211,7 +211,10 @@ TEST_F(PublishedDemo, LinksLeadToFilesThatExist) {
   EXPECT_TRUE(linked["/index.html"].contains("/news/index.html") ||
               linked["/index.html"].contains("/news"));
   EXPECT_TRUE(linked["/news/index.html"].contains("/news/index-2.html"));
-  EXPECT_TRUE(linked["/news/index-2.html"].contains("/news/index-3.html"));
+  // The third page of 新闻中心 lies beyond its published pages: the generator page makes it.
+  EXPECT_NE(pages().at("/news/index-2.html").find(
+                "/cgi/MakeFileAndGoto.asp?Action=tohtml&CID=1&PageNum=-3.html"),
+            std::string::npos);
   EXPECT_TRUE(linked["/news/index-2.html"].contains("/news/index.html"));
   const auto second = query(database(),
                             "SELECT filepath || '/' || filename FROM Article WHERE Classid IN "
@@ -292,14 +295,31 @@ TEST_F(PublishedDemo, ListPagesShowEveryArticleOfTheClassOnce) {
       EXPECT_FALSE(page.empty()) << c[1] << " has an empty list page";
       all.insert(page.begin(), page.end());
     }
-    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), expected) << c[1];
-    EXPECT_EQ(all.size(), expected.size()) << c[1] << " lists an article on two pages";
+    // The page count the first page's bar tells; the pages beyond the class's published ones
+    // are not files but links to the generator page.
+    const std::string& first = pages().at("/" + c[1] + "/index.html");
+    const std::size_t of = first.find("</font>/");
+    ASSERT_NE(of, std::string::npos) << c[1];
+    const std::size_t count = std::stoul(first.substr(of + 8));
+    EXPECT_EQ(all.size(), std::set<std::string>(all.begin(), all.end()).size())
+        << c[1] << " lists an article on two pages";
+    if (listed.size() == count) {
+      EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), expected) << c[1];
+    } else {
+      EXPECT_LT(all.size(), expected.size()) << c[1];
+      for (std::size_t k = listed.size() + 1; k <= count; ++k) {
+        EXPECT_NE(first.find("MakeFileAndGoto.asp?Action=tohtml&CID=" + c[0] +
+                             "&PageNum=-" + std::to_string(k) + ".html"),
+                  std::string::npos)
+            << c[1] << " page " << k;
+      }
+    }
     // The page bar of each page tells where it stands.
     for (std::size_t k = 1; k <= listed.size(); ++k) {
       const std::string path =
           "/" + c[1] + (k == 1 ? "/index.html" : "/index-" + std::to_string(k) + ".html");
       const std::string position = "<font color=red>" + std::to_string(k) + "</font>/" +
-                                   std::to_string(listed.size()) + "</strong>";
+                                   std::to_string(count) + "</strong>";
       EXPECT_NE(pages().at(path).find(position), std::string::npos) << path;
     }
   }
@@ -395,6 +415,57 @@ TEST(VaxorPublish, RefusesBadArguments) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
   EXPECT_FALSE(fs::exists(dir.path() / "s" / "www" / "index.html"));
+}
+
+// Every file below the web root with its content.
+std::map<std::string, std::string> filesBelow(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = test::readFile(entry.path());
+  }
+  return files;
+}
+
+TEST(VaxorPublish, ABrokenDatabaseNeverReplacesGoodPages) {
+  test::TempDir dir;
+  const fs::path site = dir.path() / "s";
+  ASSERT_EQ(test::runVaxor({"init", site.string()}).status, 0);
+  ASSERT_EQ(test::runVaxor({"publish", "--site", site.string(), "--quiet", "all"}).status, 0);
+  const fs::path db = site / "data" / "site.db";
+  const std::string good = test::readFile(db);
+  const auto published = filesBelow(site / "www");
+  ASSERT_GT(published.size(), 20u);
+
+  std::string random(good.size(), '\0');
+  uint32_t state = 2008;
+  for (char& c : random) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  std::string noConfig;
+  {
+    fs::copy_file(db, dir.path() / "empty-config.db");
+    query(dir.path() / "empty-config.db", "DELETE FROM Config");
+    noConfig = test::readFile(dir.path() / "empty-config.db");
+  }
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() / 2), "database disk image is malformed"},
+      {"random", random, "file is not a database"},
+      {"without settings", noConfig, "has no Config row"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* extra : {"-wal", "-shm"}) fs::remove(db.string() + extra);
+    dir.write("s/data/site.db", c.bytes);
+    test::CommandResult r = test::runVaxor({"publish", "--site", site.string(), "--lines", "all"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("vaxor publish: the site database " + db.string()), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Nothing was published"), std::string::npos) << r.err;
+    EXPECT_TRUE(filesBelow(site / "www") == published);
+  }
 }
 
 TEST(VaxorPublish, NumbersThatNameNoRowAreFailures) {

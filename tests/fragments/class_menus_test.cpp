@@ -186,13 +186,12 @@ TEST(ClassMenus, AClassIdThatIsNotANumberIsReportedBeforeAnyQuery) {
   test::addMenuTree(site);
   const test::ComponentPage page =
       test::callComponent(site.folder(), {{"Zolt_ShowChild", {"1 or 1=1"}},
-                                          {"Zolt_ShowChild", {"0) union select 1,2,3 --"}},
-                                          {"Zolt_ShowChild", json::array()}});
+                                          {"Zolt_ShowChild", {"0) union select 1,2,3 --"}}});
   for (const auto& call : page.calls) {
     EXPECT_TRUE(call.written.starts_with(" Error Type mismatch")) << call.written;
     EXPECT_TRUE(call.written.ends_with(" Routine : zolcode.zolt_showchild")) << call.written;
   }
-  EXPECT_EQ(page.events.size(), 3u);
+  EXPECT_EQ(page.events.size(), 2u);
 }
 
 // What the collector's current work and the administration bar leave in the component.

@@ -131,6 +131,19 @@ TEST_P(FriendLinksTest, StoredFieldsCannotBreakTheAttributeOrTheScriptString) {
       << test::u8(block);
 }
 
+TEST_P(FriendLinksTest, OnlyAddressesOfTheWebBecomeLinks) {
+  site.sql(
+      "INSERT INTO FriendSite (id, SiteName, SiteUrl, SiteIntro, LinkType, IsOK, IsGood) VALUES"
+      " (1,'坏','javascript:alert(1)','',2,1,0), (2,'好','/links/good.html','',2,1,1)");
+  const std::u16string table = showFriendSite(site, Variant(2), Variant(2), Variant(5), 2).block;
+  EXPECT_NE(table.find(uR"(<td width=\'88\'>坏</td>)"), std::u16string::npos) << test::u8(table);
+  EXPECT_NE(table.find(uR"(<a href=\'/links/good.html\')"), std::u16string::npos);
+  EXPECT_EQ(table.find(u"javascript:alert"), std::u16string::npos);
+  const std::u16string list = showFriendSite(site, Variant(2), Variant(2), Variant(5), 3).block;
+  EXPECT_NE(list.find(uR"(<option value=\'\'>坏</option>)"), std::u16string::npos)
+      << test::u8(list);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDialects, FriendLinksTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Server" : "FileDatabase"; });
 

@@ -51,6 +51,18 @@ TEST_F(OptionListsTest, ClassOptionsDrawTheTreeAndMarkTheCurrentClass) {
   EXPECT_EQ(site.component().parts().fragments.options.selectedLayoutId().integer(), 13);
 }
 
+TEST_F(OptionListsTest, NamesAreTextInsideTheirOption) {
+  site.sql("UPDATE ArticleClass SET ClassName='a</option><script>x()</script>' WHERE ClassID=1");
+  site.sql("INSERT INTO Layout (LayoutID, LayoutName, LayoutType) VALUES (7, 'T<b>', 1)");
+  EXPECT_NE(call(u"Zolt_ShowClass_Option", Variant(1), Variant(0))
+                .find(u"<option value='1'>a&lt;/option&gt;&lt;script&gt;x()&lt;/script&gt;"
+                      u"</option>"),
+            std::u16string::npos);
+  EXPECT_NE(call(u"Zolt_ShowLayout_Option", Variant(1), Variant(0))
+                .find(u"<option value='7'>T&lt;b&gt;</option>"),
+            std::u16string::npos);
+}
+
 TEST_F(OptionListsTest, DisplayTypeZeroWithNoParentMarksTheTopLevelChoice) {
   std::u16string out = call(u"Zolt_ShowClass_Option", Variant(0), Variant(0));
   EXPECT_TRUE(out.starts_with(u"<option value='0' selected>无（作为一级栏目）</option>"));
@@ -106,7 +118,8 @@ TEST_F(OptionListsTest, LayoutOptionsMarkTheBoundTemplate) {
   std::u16string out = call(u"Zolt_ShowLayout_Option", Variant(u"2 or 1=1"), Variant(1));
   EXPECT_TRUE(out.starts_with(u" Error ")) << test::u8(out);
   EXPECT_TRUE(out.ends_with(test::reportedAs(u"zolcode.zolt_showlayout_option")));
-  EXPECT_EQ(call(u"Zolt_ShowLayout_Select", Variant(u"/x.htm"), Variant()), u"");
+  site.call(u"Zolt_ShowLayout_Select", {Variant(u"/x.htm")});
+  EXPECT_EQ(site.takeResponse(), u"");
 }
 
 TEST_F(OptionListsTest, AClassDeeperThanTheTreeAllowsIsReported) {

@@ -47,6 +47,18 @@ TEST(SearchBox, QuickAdvancedAndBareForms) {
   EXPECT_EQ(site.takeResponse(), u"");
 }
 
+TEST(SearchBox, TheActionStaysInItsAttribute) {
+  SiteFixture site;
+  std::vector<Variant> args{Variant(u""), Variant(u"/s.asp' onsubmit='x()"), Variant(3)};
+  site.call(u"Zolt_ShowSearch", args);
+  EXPECT_NE(rt::text(args[0]).find(u"action='/s.asp&#39; onsubmit=&#39;x()'>"),
+            std::u16string::npos)
+      << test::u8(rt::text(args[0]));
+  site.call(u"Zolt_ShowSearchForm", {Variant(u"/a.asp'><b>"), Variant(3)});
+  EXPECT_NE(site.takeResponse().find(u"action='/a.asp&#39;&gt;&lt;b&gt;' target='content' >"),
+            std::u16string::npos);
+}
+
 TEST(SearchBox, AnUnknownDisplayTypeBecomesQuickSearchForTheCallerToo) {
   SiteFixture site;
   for (Variant showType : {Variant(7), Variant(u"abc"), Variant()}) {

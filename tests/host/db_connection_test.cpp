@@ -28,7 +28,7 @@ TEST(ConnectionString, FormsThatNameASqliteDatabase) {
       {u"Provider=SQLite;Data Source=a.db", "/srv/site/a.db"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(sqliteDatabasePath(c.text, site).string(), c.path) << show(c.text);
+    EXPECT_EQ(databaseTarget(c.text, site).file.string(), c.path) << show(c.text);
   }
 }
 
@@ -36,7 +36,7 @@ TEST(ConnectionString, UnknownProvidersNameTheSupportedDrivers) {
   for (auto text : {u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb",
                     u"Driver={SQL Server};Server=.;Database=site", u"Database=x.db"}) {
     try {
-      sqliteDatabasePath(text, "/srv");
+      databaseTarget(text, "/srv");
       FAIL() << show(text);
     } catch (const ScriptError& e) {
       EXPECT_EQ(e.number(), err::ProviderNotFound);
@@ -44,18 +44,64 @@ TEST(ConnectionString, UnknownProvidersNameTheSupportedDrivers) {
     }
   }
   try {
-    sqliteDatabasePath(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb", "/srv");
+    databaseTarget(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb", "/srv");
   } catch (const ScriptError& e) {
     EXPECT_NE(e.description().find(u"'Microsoft.Jet.OLEDB.4.0'"), std::u16string::npos);
   }
   for (auto text : {u"Driver=SQLite", u"Driver=SQLite;Database=\"x.db", u"Driver=SQLite;junk"}) {
     try {
-      sqliteDatabasePath(text, "/srv");
+      databaseTarget(text, "/srv");
       FAIL() << show(text);
     } catch (const ScriptError& e) {
       EXPECT_EQ(e.number(), kOpenFailed) << show(text);
     }
   }
+}
+
+TEST(ConnectionString, FormsThatNameAPostgresDatabase) {
+  auto keywords = [](const DatabaseTarget& t) {
+    std::string out;
+    for (const auto& [k, v] : t.server) out += k + "=" + v + " ";
+    return out;
+  };
+  const DatabaseTarget keys = databaseTarget(
+      u"Driver={PostgreSQL};Server=db.example;Port=5433;Database=site;UID=cms;PWD='a;b'", "/srv");
+  EXPECT_EQ(keys.engine, SqlEngine::PostgreSQL);
+  EXPECT_EQ(keywords(keys), "host=db.example port=5433 dbname=site user=cms password=a;b ");
+  EXPECT_EQ(show(keys.shown), "the PostgreSQL database 'site' on db.example port 5433 as user 'cms'");
+  const DatabaseTarget url =
+      databaseTarget(u"postgresql://cms:pw@db.example/site?passfile=data/.pgpass", "/srv");
+  EXPECT_EQ(url.engine, SqlEngine::PostgreSQL);
+  EXPECT_NE(keywords(url).find("passfile=/srv/data/.pgpass"), std::string::npos);
+  EXPECT_EQ(url.shown.find(u"pw"), std::u16string::npos);
+  EXPECT_TRUE(namesPostgres(u"POSTGRES://x/y"));
+  EXPECT_FALSE(namesPostgres(u"Driver=SQLite;Database=a.db"));
+
+  for (auto text : {u"Driver=PostgreSQL;Host=h;Database=d;Colour=blue", u"Driver=PostgreSQL;Host=h",
+                    u"postgresql://[::1/x"}) {
+    try {
+      databaseTarget(text, "/srv");
+      FAIL() << show(text);
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(e.number(), kOpenFailed) << show(text);
+      EXPECT_EQ(e.description().find(u"notaport"), std::u16string::npos);
+    }
+  }
+}
+
+// A server that cannot be reached is named in the failure, its password never.
+TEST(ConnectionString, AFailedConnectionNamesTheDatabaseNotThePassword) {
+  Connection conn;
+  try {
+    conn.open(u"Driver=PostgreSQL;Host=/nonexistent;Database=shop;User=cms;Password=Secret99");
+    FAIL();
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.number(), kOpenFailed);
+    EXPECT_NE(e.description().find(u"the PostgreSQL database 'shop'"), std::u16string::npos)
+        << show(e.description());
+    EXPECT_EQ(e.description().find(u"Secret99"), std::u16string::npos);
+  }
+  EXPECT_FALSE(conn.isOpen());
 }
 
 TEST_F(DbTest, OpeningFailuresAreReportedAndCreateNothing) {

@@ -1,5 +1,5 @@
-// Legacy statements of both dialects against the fixture database: the rows they must give, and
-// a clear failure for each construct the rewriter refuses.
+// Legacy statements of both dialects against the fixture database, on every engine from one table
+// of cases: the rows they must give, and a clear failure for each construct the rewriter refuses.
 
 #include <gtest/gtest.h>
 
@@ -102,19 +102,38 @@ const RowsCase kRows[] = {
     {u"select * from ArticleClass where 1=0", S, u""},
 };
 
-class DialectRows : public DbTest, public ::testing::WithParamInterface<RowsCase> {};
+const auto kEngines = ::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL);
+
+std::string engineLabel(const ::testing::TestParamInfo<SqlEngine>& info) {
+  return engineName(info.param);
+}
+
+template <class Case>
+std::string caseLabel(const ::testing::TestParamInfo<std::tuple<SqlEngine, Case>>& info) {
+  return std::string(engineName(std::get<0>(info.param))) + "_" + std::to_string(info.index);
+}
+
+class DialectRows : public DbTest,
+                    public ::testing::WithParamInterface<std::tuple<SqlEngine, RowsCase>> {
+ protected:
+  DialectRows() : DbTest(std::get<0>(GetParam())) {}
+};
 
 TEST_P(DialectRows, GiveTheLegacyRows) {
-  const RowsCase& c = GetParam();
+  const RowsCase& c = std::get<1>(GetParam());
   EXPECT_EQ(show(column(c.sql, c.dialect)), show(c.rows)) << show(c.sql);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, DialectRows, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Statements, DialectRows,
+                         ::testing::Combine(kEngines, ::testing::ValuesIn(kRows)),
+                         caseLabel<RowsCase>);
 
 struct RefusedCase {
   const char16_t* sql;
   SqlDialect dialect;
   const char16_t* reason;  // part of the message
+  // Part of the server's message where its words differ from SQLite's.
+  const char16_t* serverReason = nullptr;
 };
 
 const RefusedCase kRefused[] = {
@@ -139,24 +158,44 @@ const RefusedCase kRefused[] = {
     // The engine's own refusals come through the same way: two directions after one key.
     {u"select * from Article A order by A.OnTop desc asc", S, u"syntax error"},
     {u"select * from Article A order by A.OnTop asc asc", F, u"syntax error"},
-    {u"select Nowhere from Article", S, u"no such column: Nowhere"},
+    {u"select Nowhere from Article", S, u"no such column: Nowhere",
+     u"column \"nowhere\" does not exist"},
 };
 
-class DialectRefusals : public DbTest, public ::testing::WithParamInterface<RefusedCase> {};
+class DialectRefusals
+    : public DbTest,
+      public ::testing::WithParamInterface<std::tuple<SqlEngine, RefusedCase>> {
+ protected:
+  DialectRefusals() : DbTest(std::get<0>(GetParam())) {}
+};
 
-TEST_P(DialectRefusals, FailClearlyNamingTheStatement) {
-  const RefusedCase& c = GetParam();
+TEST_P(DialectRefusals, FailClearlyNamingTheStatementToTheLogOnly) {
+  const RefusedCase& c = std::get<1>(GetParam());
   ScriptError e = failure(c.sql, c.dialect);
+  const char16_t* reason =
+      engine_ == SqlEngine::PostgreSQL && c.serverReason ? c.serverReason : c.reason;
   EXPECT_EQ(e.number(), err::DbError) << show(c.sql);
-  EXPECT_NE(e.description().find(c.reason), std::u16string::npos) << show(e.description());
-  EXPECT_NE(e.description().find(c.sql), std::u16string::npos) << show(e.description());
+  EXPECT_TRUE(e.fromDatabase());
+  EXPECT_NE(e.description().find(reason), std::u16string::npos) << show(e.description());
+  // The statement is the failure's detail, which goes to the event log; pages see the reason.
+  EXPECT_EQ(e.detail(), u"SQL: " + std::u16string(c.sql)) << show(e.detail());
+  EXPECT_EQ(e.description().find(u"SQL:"), std::u16string::npos) << show(e.description());
   ASSERT_EQ(conn_->errors().size(), 1u);
   EXPECT_EQ(conn_->errors()[0].description, e.description());
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, DialectRefusals, ::testing::ValuesIn(kRefused));
+INSTANTIATE_TEST_SUITE_P(Statements, DialectRefusals,
+                         ::testing::Combine(kEngines, ::testing::ValuesIn(kRefused)),
+                         caseLabel<RefusedCase>);
 
-TEST_F(DbTest, DialectSwitchRewritesCachedStatementsAgain) {
+class OnEveryEngine : public DbTest, public ::testing::WithParamInterface<SqlEngine> {
+ protected:
+  OnEveryEngine() : DbTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, OnEveryEngine, kEngines, engineLabel);
+
+TEST_P(OnEveryEngine, DialectSwitchRewritesCachedStatementsAgain) {
   const std::u16string sql =
       u"select ArticleID from Article where Passed=1 order by OnTop, ArticleID";
   EXPECT_EQ(show(column(sql, S)), "1,3,5,2,6");
@@ -165,7 +204,7 @@ TEST_F(DbTest, DialectSwitchRewritesCachedStatementsAgain) {
 }
 
 // Prepared statements are kept, but now() is read again at every run (once per run, not per row).
-TEST_F(DbTest, TheClockIsReadAtEveryRunOfAStatement) {
+TEST_P(OnEveryEngine, TheClockIsReadAtEveryRunOfAStatement) {
   EXPECT_EQ(show(column(u"select Now() from Article where ArticleID<3")),
             "2008-05-03 12:00:00,2008-05-03 12:00:00");
   clock_->set(rt::makeDate(2008, 5, 4, 0, 0, 1));
@@ -178,18 +217,16 @@ TEST_F(DbTest, TheClockIsReadAtEveryRunOfAStatement) {
 
 // A statement that failed for want of its table is rewritten again once the table exists, so
 // that the order of its flags follows the table's layout.
-TEST_F(DbTest, AStatementSeenBeforeItsTableExistedIsRewrittenAgain) {
+TEST_P(OnEveryEngine, AStatementSeenBeforeItsTableExistedIsRewrittenAgain) {
   const std::u16string sql = u"select id from Later order by Flag, id";
   EXPECT_EQ(failure(sql, F).number(), err::DbError);
-  Connection other;
-  other.setSiteFolder(folder_.path());
-  other.open(u"Driver=SQLite;Database=site.db");
-  other.execute(u"create table Later (id integer primary key, Flag boolean)");
-  other.execute(u"insert into Later (id, Flag) values (1, 0), (2, 1)");
+  auto other = another();
+  other->execute(u"create table Later (id integer primary key, Flag boolean)");
+  other->execute(u"insert into Later (id, Flag) values (1, 0), (2, 1)");
   EXPECT_EQ(show(column(sql, F)), "2,1");
 }
 
-TEST_F(DbTest, WritesInLegacyDateFormsAreStoredAsIsoText) {
+TEST_P(OnEveryEngine, WritesInLegacyDateFormsAreStoredAsIsoText) {
   int32_t affected = 0;
   conn_->setDialect(F);
   conn_->execute(
@@ -203,9 +240,13 @@ TEST_F(DbTest, WritesInLegacyDateFormsAreStoredAsIsoText) {
       u"LinkDate,LinkPic) Values('http://b/2',GetDate() ,'2',0,0,0,'','','')");
   conn_->execute(
       u"update GetUrl set GDate='2008/5/4 8:00:00', IsRead=True where GName='http://b/2'");
-  EXPECT_EQ(show(column(u"select typeof(CinfoID) || ' ' || GDate from GetUrl where CinfoID=2 "
-                        u"order by ID")),
-            "integer 2008-05-03 07:04:09,integer 2008-05-04 08:00:00");
+  // The quoted number is stored as a whole number (64 bits wide on both engines).
+  const bool embedded = engine_ == SqlEngine::SQLite;
+  const std::u16string typeOf = embedded ? u"typeof" : u"pg_typeof";
+  const std::string whole = embedded ? "integer" : "bigint";
+  EXPECT_EQ(show(column(u"select " + typeOf +
+                        u"(CinfoID) || ' ' || GDate from GetUrl where CinfoID=2 order by ID")),
+            whole + " 2008-05-03 07:04:09," + whole + " 2008-05-04 08:00:00");
   EXPECT_EQ(show(column(u"select IsRead from GetUrl where GName='http://b/2'")), "True");
 }
 

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "host/db/connection.h"
+#include "host/db/connection_string.h"
 #include "host/db/create_database.h"
 #include "host/db/recordset.h"
+#include "host/db/sql_script.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
 #include "host/script_error.h"
+#include "tests/support/postgres_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace vaxor::db::testing {
@@ -62,14 +65,47 @@ inline const std::filesystem::path& fixtureTemplate() {
   return file;
 }
 
+// The same database on the test server, made once for the whole run.
+inline const std::string& postgresFixtureTemplate() {
+  static const std::string name = [] {
+    const std::string script = readSchema("site.sql") + readSchema("collector.sql") + kFixtureRows;
+    return test::PostgresServer::shared().sharedDatabase(script, [&](const std::string& db) {
+      auto session = std::make_shared<Session>();
+      session->open(databaseTarget(test::PostgresServer::shared().connectionString(db), "/"));
+      runSqlScript(session, fromUtf8(script));
+    });
+  }();
+  return name;
+}
+
+inline const char* engineName(SqlEngine engine) {
+  return engine == SqlEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
 class DbTest : public ::testing::Test {
  protected:
-  DbTest() : clock_(std::make_shared<FixedClock>(rt::makeDate(2008, 5, 3, 12, 0, 0))) {
-    std::filesystem::copy_file(fixtureTemplate(), folder_.path() / "site.db");
+  explicit DbTest(SqlEngine engine = SqlEngine::SQLite)
+      : engine_(engine), clock_(std::make_shared<FixedClock>(rt::makeDate(2008, 5, 3, 12, 0, 0))) {
     conn_ = std::make_shared<Connection>();
     conn_->setSiteFolder(folder_.path());
     conn_->setClock(clock_);
-    conn_->open(u"Driver=SQLite;Database=site.db");
+    if (engine == SqlEngine::PostgreSQL) {
+      server_ = std::make_unique<test::ScratchDatabase>(postgresFixtureTemplate());
+      connectionString_ = server_->connectionString();
+    } else {
+      std::filesystem::copy_file(fixtureTemplate(), folder_.path() / "site.db");
+      connectionString_ = u"Driver=SQLite;Database=site.db";
+    }
+    conn_->open(connectionString_);
+  }
+
+  // A second connection to the same database.
+  std::shared_ptr<Connection> another() {
+    auto other = std::make_shared<Connection>();
+    other->setSiteFolder(folder_.path());
+    other->setClock(clock_);
+    other->open(connectionString_);
+    return other;
   }
 
   // The values of the first column, joined by ",", Null shown as "null".
@@ -96,7 +132,10 @@ class DbTest : public ::testing::Test {
     return ScriptError(0, u"");
   }
 
+  SqlEngine engine_;
   test::TempDir folder_;
+  std::unique_ptr<test::ScratchDatabase> server_;
+  std::u16string connectionString_;
   std::shared_ptr<FixedClock> clock_;
   std::shared_ptr<Connection> conn_;
 };

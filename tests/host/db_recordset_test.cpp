@@ -1,5 +1,5 @@
-// Record sets on the fixture database: values as the pages read them, positioning, bulk reads,
-// and changes through AddNew/Update.
+// Record sets on the fixture database, on every engine: values as the pages read them,
+// positioning, bulk reads, and changes through AddNew/Update.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,16 @@ int32_t errorOf(F&& f) {
   return 0;
 }
 
-TEST_F(DbTest, FieldsReadAsTheLegacyProvidersGaveThem) {
+class Records : public DbTest, public ::testing::WithParamInterface<SqlEngine> {
+ protected:
+  Records() : DbTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Records,
+                         ::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL),
+                         [](const auto& info) { return std::string(engineName(info.param)); });
+
+TEST_P(Records, FieldsReadAsTheLegacyProvidersGaveThem) {
   conn_->execute(u"update Article set Hits=3000000000 where ArticleID=2");
   auto rs = openSet(*conn_, u"select * from Article where ArticleID<=2 order by ArticleID");
   EXPECT_TRUE(rs->field(u"SubTitle").isNull());             // null stays null
@@ -42,7 +51,7 @@ TEST_F(DbTest, FieldsReadAsTheLegacyProvidersGaveThem) {
   EXPECT_TRUE(price->field(0).sameAs(Variant(12.5)));
 }
 
-TEST_F(DbTest, KeysetKnowsItsCountAndMovesAnywhere) {
+TEST_P(Records, KeysetKnowsItsCountAndMovesAnywhere) {
   auto rs = openSet(*conn_,
                     u"select ArticleID from Article A where A.Deleted=0 order by "
                     u"A.ArticleID");
@@ -80,7 +89,7 @@ TEST_F(DbTest, KeysetKnowsItsCountAndMovesAnywhere) {
   EXPECT_EQ(errorOf([&] { empty->field(0); }), err::NoCurrentRecord);
 }
 
-TEST_F(DbTest, ARowDeletedAfterOpeningIsNoCurrentRecord) {
+TEST_P(Records, ARowDeletedAfterOpeningIsNoCurrentRecord) {
   auto rs = openSet(*conn_, u"select Title from Article order by ArticleID");
   conn_->execute(u"delete from Article where ArticleID=2");
   rs->moveNext();
@@ -89,7 +98,7 @@ TEST_F(DbTest, ARowDeletedAfterOpeningIsNoCurrentRecord) {
   EXPECT_EQ(show(rt::CStr(rs->field(0))), "Deleted");
 }
 
-TEST_F(DbTest, GetRowsAndGetString) {
+TEST_P(Records, GetRowsAndGetString) {
   auto rs = openSet(*conn_, u"select ArticleID, SubTitle from Article where ArticleID<=3");
   rs->moveNext();
   Array rows = rs->getRows();
@@ -110,7 +119,7 @@ TEST_F(DbTest, GetRowsAndGetString) {
   EXPECT_EQ(show(rs->getString(2, u"|", u";", u"-")), "1|-;2|sub;");
 }
 
-TEST_F(DbTest, AddNewInsertsOneRowAndIdentityAnswersItsKey) {
+TEST_P(Records, AddNewInsertsOneRowAndIdentityAnswersItsKey) {
   EXPECT_TRUE(conn_->execute(u"SELECT @@IDENTITY AS ArticleID")->field(0).isNull());
   auto rs = openSet(*conn_, u"select top 1 * from article", kLockOptimistic);
   rs->addNew();
@@ -129,14 +138,18 @@ TEST_F(DbTest, AddNewInsertsOneRowAndIdentityAnswersItsKey) {
   rs->close();
 
   auto identity = conn_->execute(u"SELECT @@IDENTITY AS ArticleID");
-  EXPECT_EQ(show(identity->fieldName(0)), "ArticleID");
+  // The server folds the names it is not given in quotes.
+  EXPECT_EQ(show(identity->fieldName(0)),
+            engine_ == SqlEngine::SQLite ? "ArticleID" : "articleid");
   EXPECT_TRUE(identity->field(u"ArticleID").sameAs(Variant(7)));
-  EXPECT_EQ(show(column(u"select OnTop || ',' || Passed || ',' || UpdateTime || ',' || "
-                        u"typeof(Hits) || ',' || Summary from Article where ArticleID=7")),
-            "1,1,2008-05-04 10:00:00,integer,");
+  const std::u16string typeOf = engine_ == SqlEngine::SQLite ? u"typeof" : u"pg_typeof";
+  EXPECT_EQ(show(column(u"select OnTop || ',' || Passed || ',' || UpdateTime || ',' || " + typeOf +
+                        u"(Hits) || ',' || Summary from Article where ArticleID=7")),
+            engine_ == SqlEngine::SQLite ? "1,1,2008-05-04 10:00:00,integer,"
+                                         : "1,1,2008-05-04 10:00:00,bigint,");
 }
 
-TEST_F(DbTest, UpdateChangesTheCurrentRowByKey) {
+TEST_P(Records, UpdateChangesTheCurrentRowByKey) {
   auto rs = openSet(*conn_,
                     u"select ArticleID, Hits, Title from Article A where "
                     u"A.Classid=5 order by A.ArticleID",
@@ -165,7 +178,7 @@ TEST_F(DbTest, UpdateChangesTheCurrentRowByKey) {
   EXPECT_EQ(errorOf([&] { joined->setField(0, Variant(1)); }), kNotUpdatable);
 }
 
-TEST_F(DbTest, AWalkThatChangesEveryRowReadsBackEachChange) {
+TEST_P(Records, AWalkThatChangesEveryRowReadsBackEachChange) {
   const std::string titles = show(column(u"select Title from Article order by ArticleID"));
   auto rs = openSet(*conn_, u"select ArticleID, Hits, Title from Article order by ArticleID",
                     kLockOptimistic);
@@ -183,7 +196,7 @@ TEST_F(DbTest, AWalkThatChangesEveryRowReadsBackEachChange) {
   EXPECT_EQ(hits, show(column(u"select Hits-1000 from Article order by ArticleID")));
 }
 
-TEST_F(DbTest, ClosingTheConnectionClosesItsRecordSets) {
+TEST_P(Records, ClosingTheConnectionClosesItsRecordSets) {
   auto rs = openSet(*conn_, u"select * from Article");
   auto other = conn_->execute(u"select count(*) from Article");
   conn_->close();
@@ -192,11 +205,11 @@ TEST_F(DbTest, ClosingTheConnectionClosesItsRecordSets) {
   EXPECT_EQ(errorOf([&] { other->field(0); }), err::ObjectClosed);
   EXPECT_EQ(errorOf([&] { conn_->close(); }), err::ObjectClosed);
   EXPECT_EQ(errorOf([&] { conn_->execute(u"select 1"); }), err::ObjectClosed);
-  conn_->open(u"Driver=SQLite;Database=site.db");
+  conn_->open(connectionString_);
   EXPECT_EQ(errorOf([&] { rs->eof(); }), err::ObjectClosed);
 }
 
-TEST_F(DbTest, StatementsWithoutRowsLeaveTheRecordSetClosed) {
+TEST_P(Records, StatementsWithoutRowsLeaveTheRecordSetClosed) {
   int32_t affected = 0;
   auto result = conn_->execute(u"update Article set Hits=Hits+1 where Classid=5", &affected);
   EXPECT_EQ(affected, 2);

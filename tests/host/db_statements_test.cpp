@@ -129,10 +129,15 @@ const Statement kStatements[] = {
     {u"select Character,Phoneticize from KeyWordPhoneticize", S},
 };
 
-class SystemStatements : public DbTest, public ::testing::WithParamInterface<Statement> {};
+class SystemStatements
+    : public DbTest,
+      public ::testing::WithParamInterface<std::tuple<SqlEngine, Statement>> {
+ protected:
+  SystemStatements() : DbTest(std::get<0>(GetParam())) {}
+};
 
 TEST_P(SystemStatements, Run) {
-  const Statement& s = GetParam();
+  const Statement& s = std::get<1>(GetParam());
   conn_->setDialect(s.dialect);
   const std::u16string sql = s.sql;
   // The list blocks' statement with two directions after its first key must fail (the order
@@ -153,7 +158,13 @@ TEST_P(SystemStatements, Run) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AsBuilt, SystemStatements, ::testing::ValuesIn(kStatements));
+INSTANTIATE_TEST_SUITE_P(
+    AsBuilt, SystemStatements,
+    ::testing::Combine(::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL),
+                       ::testing::ValuesIn(kStatements)),
+    [](const auto& info) {
+      return std::string(engineName(std::get<0>(info.param))) + "_" + std::to_string(info.index);
+    });
 
 }  // namespace
 }  // namespace vaxor::db::testing

@@ -83,6 +83,49 @@ TEST_F(ExpanderTest, LabelsThatIncludeThemselvesStopWithAMessage) {
             u"[简单标签循环引用：double][简单标签循环引用：double]");
 }
 
+TEST_F(ExpanderTest, LabelsThatMultiplyThePageStopAtItsLimit) {
+  // 40 labels that each include the next one twice would make 2^40 copies of the last one.
+  for (int i = 0; i < 40; ++i) {
+    const std::u16string next = u"[zolt]d" + fromUtf8(std::to_string(i + 1)) + u"[/zolt]";
+    label("d" + std::to_string(i), {.css = u"<" + next + next + u">"});
+  }
+  label("d40", {.css = u"leaf"});
+  const std::u16string page = u"head [zolt]d0[/zolt] tail";
+  const std::u16string kept = expand(page);
+  EXPECT_LE(kept.size(), ScriptingContext::kDefaultMaxPageCharacters);
+  const std::u16string response = site.takeResponse();
+  EXPECT_NE(response.find(u" Error Out of memory: the label 'd"), std::u16string::npos)
+      << test::u8(response);
+  EXPECT_NE(response.find(u"would grow the page beyond 16777216 characters"), std::u16string::npos);
+  EXPECT_TRUE(response.ends_with(u" Routine : zolcode.zolt_gotlist"));
+
+  // A lower limit of the page stops it sooner; the same labels within it expand in full.
+  site.page().context().maxPageCharacters = 1000;
+  expand(page);
+  EXPECT_NE(site.takeResponse().find(u"beyond 1000 characters"), std::u16string::npos);
+  site.page().context().maxPageCharacters = 10'000'000;
+  EXPECT_EQ(expand(u"[zolt]d30[/zolt]").size(), 1024u * 4 + 1023u * 2);
+  EXPECT_EQ(site.takeResponse(), u"");
+}
+
+TEST_F(ExpanderTest, ADeepChainOfLabelsIsTooDeepNotALoop) {
+  for (int i = 0; i < 100; ++i) {
+    label("c" + std::to_string(i),
+          {.css = u"(" +
+                  (i < 99 ? u"[zolt]c" + fromUtf8(std::to_string(i + 1)) + u"[/zolt]" : u"end") +
+                  u")"});
+  }
+  expand(u"[zolt]c0[/zolt]");
+  const std::u16string response = site.takeResponse();
+  EXPECT_NE(response.find(u" Error Out of stack space: the label 'c64' stands 64 labels deep"),
+            std::u16string::npos)
+      << test::u8(response);
+  EXPECT_EQ(response.find(u"循环引用"), std::u16string::npos);
+  // Within the depth the chain expands in full.
+  EXPECT_EQ(expand(u"[zolt]c40[/zolt]"),
+            std::u16string(60, u'(') + u"end" + std::u16string(60, u')'));
+}
+
 TEST_F(ExpanderTest, ClassBoundListLabelsFillTheirClassPlaceholders) {
   const std::u16string css = u"[ClassName]|[ClassMoreLink]|[RootClassName]";
   label("local", {.type = u"1", .css = css, .attr = u"3,1,0"});

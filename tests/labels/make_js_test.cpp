@@ -50,7 +50,8 @@ TEST_F(MakeJsTest, OnlyToJsPublishesAndAnEmptySelectionIsAsked) {
 }
 
 TEST_F(MakeJsTest, TheScriptFileIsOneDocumentWrite) {
-  // A class block label: its options are put into the block tag and the block is rendered.
+  // A class block label: its options are put into the block tag and the block is rendered. The
+  // backslash after each item is escaped, or the last one would run the string on past its end.
   label("classes", {.type = u"2",
                     .css = u"[vaxorc]<a href='[ShowClassLink]'>[ShowClassName]</a>\r\n"
                            u"\\[/vaxorc]",
@@ -61,8 +62,8 @@ TEST_F(MakeJsTest, TheScriptFileIsOneDocumentWrite) {
                 u"<a href=/js/classes.js target='_blank' >/js/classes.js</a>：已生成！</td></tr>");
   EXPECT_EQ(decodeText(bytes("/js/classes.js"), "gb2312"),
             std::u16string(kStamp) +
-                u"document.write ('<a href=\\'/news/index.html\\'>新闻</a>\\"
-                u"<a href=\\'/its/index.html\\'>It\\'s</a>\\');");
+                u"document.write ('<a href=\\'/news/index.html\\'>新闻</a>\\\\"
+                u"<a href=\\'/its/index.html\\'>It\\'s</a>\\\\');");
 }
 
 TEST_F(MakeJsTest, ListsOfPathsAndPlainFilesInTheLabelsCharset) {

@@ -1,28 +1,24 @@
-// Where long bodies are cut into pages: at the right length, at the natural breaks, never inside
-// a tag, an element that must be closed, a character reference or a character.
+// Where long bodies are cut into automatic pages: on the grid of the page length and at the
+// natural breaks found from it, exactly as a literal reference of those steps cuts them, except
+// where a cut would break a page (inside markup, lost or repeated text, a page showing nothing).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "publish/page_cuts.h"
 #include "tests/publish/articles_support.h"
+#include "tests/publish/pagination_reference.h"
 
 namespace vaxor {
 namespace {
 
-std::vector<std::u16string> pagesOf(const std::u16string& body, std::size_t length) {
-  std::vector<std::u16string> pages;
-  std::size_t start = 0;
-  for (std::size_t end : publish::automaticPageEnds(body, length)) {
-    EXPECT_GT(end, start) << "an empty page";
-    pages.push_back(body.substr(start, end - start));
-    start = end;
-  }
-  EXPECT_EQ(start, body.size());
-  return pages;
-}
+using publish::automaticPageEnds;
+using test::GeneratedBody;
+using test::ReferencePage;
 
 std::u16string repeat(std::u16string_view piece, std::size_t times) {
   std::u16string out;
@@ -30,127 +26,174 @@ std::u16string repeat(std::u16string_view piece, std::size_t times) {
   return out;
 }
 
-// A Chinese news text: paragraphs of 180 characters with punctuation, a bold phrase, a link and
-// a line break each.
-std::u16string chineseArticle(std::size_t paragraphs) {
-  std::u16string body;
-  for (std::size_t i = 0; i < paragraphs; ++i) {
-    body += u"<p>";
-    body += repeat(u"今天上午，北京市召开新闻发布会。", 5);
-    body += u"<b>重要消息</b>";
-    body += repeat(u"记者从会上获悉，全市交通状况良好。", 3);
-    body += u"<a href='/news/a.html' title='相关'>相关链接</a><br>";
-    body += repeat(u"据介绍，今年以来各项工作进展顺利。", 3);
-    body += u"</p>\r\n";
-  }
-  return body;
-}
-
-TEST(ArticleCuts, ABodyOfThePageLengthIsOnePageAndOneMoreCharacterMakesTwo) {
-  const std::u16string body = repeat(u"中", 100);
-  EXPECT_EQ(publish::automaticPageEnds(body, 100), std::vector<std::size_t>{100});
-  EXPECT_EQ(publish::automaticPageEnds(body + u"文", 100), (std::vector<std::size_t>{100, 101}));
-}
-
-TEST(ArticleCuts, ALineBreakAfterThePageLengthEndsThePage) {
-  // The only tag is "<br>" at positions 150 to 153 (from 1): page 1 keeps it.
-  const std::u16string body = repeat(u"a", 149) + u"<br>" + repeat(u"b", 147);
-  ASSERT_EQ(body.size(), 300u);
-  const std::vector<std::size_t> ends = publish::automaticPageEnds(body, 100);
-  ASSERT_GE(ends.size(), 2u);
-  EXPECT_EQ(ends[0], 153u);
-  EXPECT_EQ(body.substr(ends[0], 1), u"b");
-}
-
-TEST(ArticleCuts, MarkupAfterTheLastTextStaysOnTheLastPage) {
-  // Paragraphs that end in line breaks: the break after the page length ends a page, and
-  // without care the body's final "<br>" would be a page of its own that shows nothing.
-  const std::u16string paragraph = repeat(u"文", 146) + u"<br><br>";
-  const std::u16string body = repeat(paragraph, 4) + u"\r\n";
-  const std::vector<std::u16string> pages = pagesOf(body, 290);
-  ASSERT_EQ(pages.size(), 2u);
-  EXPECT_TRUE(pages.back().ends_with(u"文<br><br>\r\n"));
-  // A last page of nothing but an ideographic blank joins the page before as well.
-  EXPECT_EQ(pagesOf(repeat(u"中", 101) + u"<br>\u3000", 100).size(), 1u);
-}
-
-TEST(ArticleCuts, AParagraphEndAheadOfATableEndsThePage) {
-  const std::u16string body = repeat(u"a", 105) + u"</p><p>" + repeat(u"b", 40) +
-                              u"<table><tr><td>t</td></tr></table>" + repeat(u"c", 100);
-  const std::vector<std::size_t> ends = publish::automaticPageEnds(body, 100);
-  EXPECT_EQ(body.substr(0, ends[0]), repeat(u"a", 105) + u"</p>");
-}
-
-TEST(ArticleCuts, LongChineseArticleIsCutAtTheRightLengthAndNeverInsideMarkup) {
-  const std::u16string body = chineseArticle(40);
-  const std::size_t length = 500;
-  const std::vector<std::u16string> pages = pagesOf(body, length);
-  ASSERT_GT(pages.size(), 10u);
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    const std::u16string& page = pages[p];
-    if (p + 1 < pages.size()) {
-      // At least the page length, and never beyond the next break that follows it.
-      EXPECT_GE(page.size(), length - 40) << p;
-      EXPECT_LE(page.size(), 2 * length) << p;
+// The reference's pages as cut positions, when they are all sound: each page starts right after
+// the one before, no cut falls inside markup, every page shows something.
+std::optional<std::vector<std::size_t>> soundReferenceEnds(const GeneratedBody& body,
+                                                           const std::vector<ReferencePage>& ref) {
+  std::vector<std::size_t> ends;
+  int64_t next = 1;
+  for (const ReferencePage& page : ref) {
+    if (page.start != next || page.end < page.start) return std::nullopt;
+    const auto cut = static_cast<std::size_t>(page.end);
+    if (!body.cutAllowed[cut]) return std::nullopt;
+    if (std::none_of(body.shows.begin() + page.start - 1, body.shows.begin() + page.end,
+                     [](bool s) { return s; })) {
+      return std::nullopt;
     }
-    for (const std::string& error : test::tagBalanceErrors(page)) {
-      ADD_FAILURE() << "page " << p + 1 << ": " << error << "\n" << test::u8(page);
-    }
+    ends.push_back(cut);
+    next = page.end + 1;
   }
+  return ends;
 }
 
-TEST(ArticleCuts, NoCutSplitsACharacterOrACharacterReference) {
-  // U+20000 and its neighbours are two code units each; "&nbsp;" is six characters.
-  const std::u16string wide = repeat(u"\U00020000\U00020001中", 400);
-  for (std::size_t length : {100u, 101u, 103u}) {
-    for (const std::u16string& page : pagesOf(wide, length)) {
-      EXPECT_FALSE(page.front() >= 0xDC00 && page.front() <= 0xDFFF) << length;
-      EXPECT_FALSE(page.back() >= 0xD800 && page.back() <= 0xDBFF) << length;
-    }
-  }
-  const std::u16string spaces = repeat(u"字&nbsp;", 300);
-  for (const std::u16string& page : pagesOf(spaces, 100)) {
-    EXPECT_TRUE(page.starts_with(u"字") || page.starts_with(u"&nbsp;")) << test::u8(page);
-  }
+bool showsBetween(const GeneratedBody& body, std::size_t a, std::size_t b) {
+  return std::any_of(body.shows.begin() + static_cast<std::ptrdiff_t>(a),
+                     body.shows.begin() + static_cast<std::ptrdiff_t>(b), [](bool s) { return s; });
 }
 
-TEST(ArticleCuts, ElementsThatMustBeClosedStayWhole) {
-  struct Case {
-    const char* name;
-    std::u16string body;
-  } cases[] = {
-      {"a table longer than a page", repeat(u"甲", 80) + u"<table><tr><td>" + repeat(u"表", 300) +
-                                         u"</td></tr></table>" + repeat(u"乙", 200)},
-      {"links all along", repeat(u"<a href='/x.html'>链接文字</a>说明", 200)},
-      {"bold text across the cut",
-       repeat(u"丙", 90) + u"<b>" + repeat(u"粗", 40) + u"</b>" + repeat(u"丁", 200)},
-      {"a comment and a script", repeat(u"戊", 95) + u"<!-- 注释 <b> -->" + repeat(u"己", 10) +
-                                     u"<script>var s = '<p>' + 1 < 2;</script>" +
-                                     repeat(u"庚", 200)},
-      {"quoted \">\" in attributes", repeat(u"<img alt='a>b' src='/p.gif'>图", 150)},
-  };
-  for (const Case& c : cases) {
-    for (const std::u16string& page : pagesOf(c.body, 100)) {
-      for (const std::string& error : test::tagBalanceErrors(page)) {
-        ADD_FAILURE() << c.name << ": " << error << "\n" << test::u8(page);
+TEST(ArticleCuts, TheGridOfThePageLength) {
+  // A body of the page length is one page, one character more makes two.
+  const std::u16string hundred = repeat(u"中", 100);
+  EXPECT_EQ(automaticPageEnds(hundred, 100), std::vector<std::size_t>{100});
+  EXPECT_EQ(automaticPageEnds(hundred + u"文", 100), (std::vector<std::size_t>{100, 101}));
+
+  // 149 "a", a line break at 150 to 153 and 147 "b": page 2 starts after the break and ends on
+  // the grid at 200, page 3 holds the rest.
+  const std::u16string lineBreak = repeat(u"a", 149) + u"<br>" + repeat(u"b", 147);
+  EXPECT_EQ(automaticPageEnds(lineBreak, 100), (std::vector<std::size_t>{153, 200, 300}));
+
+  // Paragraph tags without a table do not move the cut; the line break decides as before.
+  const std::u16string paragraphs =
+      u"<p>" + repeat(u"a", 139) + u"</p><p>" + u"<br>" + repeat(u"b", 143) + u"</p>";
+  ASSERT_EQ(paragraphs.size(), 300u);
+  EXPECT_EQ(automaticPageEnds(paragraphs, 100), (std::vector<std::size_t>{153, 200, 300}));
+
+  // With a table after the paragraph, the paragraph's end ends the page.
+  const std::u16string table = repeat(u"a", 105) + u"</p><p>" + repeat(u"b", 40) +
+                               u"<table><tr><td>t</td></tr></table>" + repeat(u"c", 100);
+  EXPECT_EQ(automaticPageEnds(table, 100).front(), 109u);
+}
+
+TEST(ArticleCuts, GeneratedBodiesArePagedAsTheReferencePagesThem) {
+  // Each recipe names the pieces a body is made of: t tables, p paragraphs, l lists, i pictures,
+  // b line breaks, r long runs without tags, c Chinese text with inline markup, m comments and
+  // scripts, w blanks.
+  const std::vector<std::string> recipes = {"p",  "pt", "tpl", "li", "ib",        "b", "r",
+                                            "rb", "c",  "cb",  "pc", "tplibrcmw", "pw"};
+  std::size_t sound = 0, keptCuts = 0;
+  test::BodyGenerator generator(20080503);
+  for (const std::string& recipe : recipes) {
+    for (std::size_t length : {60u, 100u, 137u, 300u}) {
+      for (int round = 0; round < 12; ++round) {
+        const GeneratedBody body = generator.make(recipe, 400 + 250 * round);
+        const std::string what = recipe + " M=" + std::to_string(length) + " #" +
+                                 std::to_string(round) + "\n" + test::u8(body.text);
+        const std::vector<ReferencePage> ref =
+            test::referencePages(body.text, static_cast<int64_t>(length));
+        const std::vector<std::size_t> ends = automaticPageEnds(body.text, length);
+
+        // Where the reference's pages are all sound, they are the pages, byte for byte.
+        if (auto expected = soundReferenceEnds(body, ref)) {
+          ++sound;
+          EXPECT_EQ(ends, *expected) << what;
+          continue;
+        }
+        // Otherwise every page is sound: no cut inside markup, no page that shows nothing.
+        std::size_t start = 0;
+        for (std::size_t end : ends) {
+          EXPECT_TRUE(body.cutAllowed[end]) << "cut at " << end << " in " << what;
+          EXPECT_TRUE(showsBetween(body, start, end)) << "page " << start << "-" << end << what;
+          start = end;
+        }
+        EXPECT_EQ(start, body.text.size());
+        // Every cut is one of the reference's, or one moved to just before or after the markup
+        // that a reference cut fell into.
+        std::vector<std::size_t> candidates;
+        for (const ReferencePage& page : ref) {
+          const auto cut = static_cast<std::size_t>(std::max<int64_t>(page.end, 0));
+          candidates.push_back(cut);
+          if (cut < body.text.size() && !body.cutAllowed[cut]) {
+            std::size_t before = cut, after = cut;
+            while (!body.cutAllowed[before]) --before;
+            while (!body.cutAllowed[after]) ++after;
+            candidates.insert(candidates.end(), {before, after});
+          }
+        }
+        for (std::size_t end : ends) {
+          EXPECT_NE(std::find(candidates.begin(), candidates.end(), end), candidates.end())
+              << "a cut of its own at " << end << " in " << what;
+        }
+        // And a reference cut that breaks nothing is kept: one after every earlier page (pages
+        // never go back to repeat text), right after the page before, with text on both sides.
+        int64_t furthest = 0;
+        for (std::size_t p = 0; p + 1 < ref.size(); ++p) {
+          const int64_t before = p == 0 ? 0 : ref[p - 1].end;
+          const auto cut = static_cast<std::size_t>(std::max<int64_t>(ref[p].end, 0));
+          const bool clean = ref[p].start == before + 1 && ref[p].end > furthest &&
+                             cut < body.text.size() && body.cutAllowed[cut] &&
+                             showsBetween(body, static_cast<std::size_t>(before), cut) &&
+                             showsBetween(body, cut, body.text.size());
+          furthest = std::max(furthest, ref[p].end);
+          if (!clean) continue;
+          ++keptCuts;
+          EXPECT_NE(std::find(ends.begin(), ends.end(), cut), ends.end())
+              << "reference cut " << cut << " lost in " << what;
+        }
       }
     }
   }
+  // Neither comparison is vacuous.
+  EXPECT_GT(sound, 100u);
+  EXPECT_GT(keptCuts, 2000u);
 }
 
-TEST(ArticleCuts, AnElementNeverClosedDoesNotHoldTheWholeBodyOnOnePage) {
-  const std::u16string body = u"<font color=red>" + repeat(u"红", 1000);
-  EXPECT_GE(publish::automaticPageEnds(body, 100).size(), 9u);
+TEST(ArticleCuts, MendsWhereTheGridWouldBreakAPage) {
+  struct Case {
+    const char* name;
+    std::u16string body;
+    std::size_t length;
+    std::vector<std::size_t> ends;
+  } cases[] = {
+      // No break after 100: the grid cut at 100 would fall inside the link tag.
+      {"inside a tag",
+       repeat(u"a", 95) + u"<a href='/x.html'>" + repeat(u"b", 100),
+       100,
+       {95, 200, 213}},
+      {"inside a comment",
+       repeat(u"a", 90) + u"<!-- 注释注释注释注释注释 -->" + repeat(u"b", 100),
+       100,
+       {90, 200, 209}},
+      {"inside a character reference",
+       repeat(u"a", 98) + u"&nbsp;" + repeat(u"b", 96),
+       100,
+       {98, 200}},
+      {"inside a character", repeat(u"a", 99) + u"\U00020000" + repeat(u"b", 99), 100, {99, 200}},
+      // The break at 100 ends page 1 at 103; the start of page 2 searched from 101 finds the
+      // next break, and the text between would be lost.
+      {"text between pages",
+       repeat(u"a", 99) + u"<br>" + repeat(u"b", 60) + u"<br>" + repeat(u"c", 133),
+       100,
+       {103, 200, 300}},
+      // A line break far beyond the grid ends page 1, and page 2 would end at the same place.
+      {"a page of nothing", repeat(u"a", 250) + u"<br>" + repeat(u"b", 40), 100, {254, 294}},
+      {"markup after the last text",
+       repeat(u"文", 150) + u"<br><br>" + repeat(u" ", 50),
+       100,
+       {208}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(automaticPageEnds(c.body, c.length), c.ends) << c.name;
+  }
 }
 
 TEST(ArticleCuts, ALargeBodyIsCutInOnePass) {
   // Two million characters of mixed markup in pages of 1000: a cut that searched the body from
   // its start for every page would not finish.
-  const std::u16string body = chineseArticle(9000);
-  ASSERT_GT(body.size(), 2'000'000u);
-  const std::vector<std::size_t> ends = publish::automaticPageEnds(body, 1000);
+  test::BodyGenerator generator(7);
+  const GeneratedBody body = generator.make("tplibrcmw", 2'000'000);
+  const std::vector<std::size_t> ends = automaticPageEnds(body.text, 1000);
   EXPECT_GT(ends.size(), 1000u);
-  EXPECT_EQ(ends.back(), body.size());
+  EXPECT_EQ(ends.back(), body.text.size());
 }
 
 }  // namespace

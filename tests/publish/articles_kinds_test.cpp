@@ -118,6 +118,21 @@ TEST_F(ArticleKinds, EachKindFillsItsOwnPlaceholders) {
   test::expectBalancedPages(site);
 }
 
+TEST_F(ArticleKinds, NamesAreTextAndOnlyAddressesOfTheWebBecomeLinks) {
+  writeTemplate("/Templets/names.html", test::pageShell("[Author]|[Developer]|[User]|[DemoUrl]"));
+  addArticle(2, "文章", "Author, CopyFrom, Editor, othertext",
+             "'<i>王</i>|a@b.example x', '来源|javascript:x()', '<b>编</b>',"
+             " '1|2|3|4|5|javascript:y()|7|8|9'");
+  site.sql("UPDATE Article SET InfoType=2, LayoutPath='/Templets/names.html' WHERE ArticleID=2");
+  publishOne(2);
+  const std::u16string page = pageOf(2);
+  EXPECT_NE(page.find(u"<a href=mailto:a@b.example%20x target=_blank>&lt;i&gt;王&lt;/i&gt;</a>|"
+                      u"来源|&lt;b&gt;编&lt;/b&gt;|javascript:y()"),
+            std::u16string::npos)
+      << test::u8(page);
+  EXPECT_EQ(page.find(u"href=javascript"), std::u16string::npos);
+}
+
 TEST_F(ArticleKinds, AKindWithoutItsExtraFieldsEndsTheBatch) {
   for (int kind : {2, 4, 5, 6}) {
     addArticle(kind, "缺字段", "othertext", "'只有一项'");

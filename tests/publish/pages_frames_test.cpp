@@ -78,7 +78,8 @@ TEST_F(FunctionFrameTest, StoredTextNeverBecomesServerScriptWhileTheTemplatesScr
                 u"</SCRIPT>;");
   const std::u16string bottom = site.readPage("/cgi/Buttom.asp");
   EXPECT_TRUE(bottom.starts_with(std::u16string(kStamp) + u"<%End If%><table")) << test::u8(bottom);
-  EXPECT_NE(bottom.find(u"&#60;!--#include file=\"a.asp\"--></option>"), std::u16string::npos)
+  // In the search box's class options a name is plain text anyway.
+  EXPECT_NE(bottom.find(u"&lt;!--#include file=\"a.asp\"--&gt;</option>"), std::u16string::npos)
       << test::u8(bottom);
   EXPECT_EQ(bottom.find(u"<%="), std::u16string::npos);
 }

@@ -55,10 +55,11 @@ TEST_F(VoteScriptTest, EachPollGetsItsOwnScriptListingItsAnswersUpToTheFirstEmpt
                 published(u"/js/showvote7.js", u"：已生成！") + u"</td></tr>");
 }
 
-TEST_F(VoteScriptTest, TextThatWouldBreakTheScriptStringIsEscaped) {
+TEST_F(VoteScriptTest, TextThatWouldBreakTheScriptStringOrBecomeMarkupIsEscaped) {
   site.sql(
-      "INSERT INTO Vote (ID, Title, VoteType, Select1) VALUES "
-      "(1,'It''s \\ \"ok\"' || char(13,10) || 'next','Single','a''b' || char(8232));");
+      "INSERT INTO Vote (ID, Title, VoteType, Select1, Select2) VALUES "
+      "(1,'It''s \\ \"ok\"' || char(13,10) || 'next','Single','a''b' || char(8232),"
+      "'<img src=x onerror=y()>');");
   site.call(u"Zolt_ShowVote");
   const std::u16string script = site.readPage("/js/showvote1.js");
   EXPECT_NE(
@@ -66,6 +67,10 @@ TEST_F(VoteScriptTest, TextThatWouldBreakTheScriptStringIsEscaped) {
       std::u16string::npos)
       << test::u8(script);
   EXPECT_NE(script.find(u"style=\\'border:0\\'>a\\'b\\u2028<br>';\r\n"), std::u16string::npos)
+      << test::u8(script);
+  // Questions and answers are plain text.
+  EXPECT_NE(script.find(u"style=\\'border:0\\'>&lt;img src=x onerror=y()&gt;<br>';\r\n"),
+            std::u16string::npos)
       << test::u8(script);
 }
 

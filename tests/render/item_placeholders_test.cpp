@@ -209,6 +209,25 @@ TEST(ItemPlaceholders, SimpleAndTypedPlaceholders) {
               });
 }
 
+TEST(ItemPlaceholders, StoredValuesCannotLeaveTheirAttributeOrBecomeLinksToScripts) {
+  SiteFixture site;
+  expectCases(
+      site,
+      {
+          {"Title, TitleFontColor", "'t', 'red'' onmouseover=''x()'", u"[ShowTitle,0]",
+           u"<font color='red&#39; onmouseover=&#39;x()'>t</font>"},
+          {"DefaultPicUrl", "'a.jpg'' onerror=''x()'' b=''.jpg'", u"[ShowImg,x]",
+           u"<a href='/news/a1.html' x><img src='/a.jpg&#39; onerror=&#39;x()&#39; "
+           u"b=&#39;.jpg' border='0' vspace=2></a>"},
+          {"LayoutPath", "'/t/x.ht''><b>'", u"[ShowInfoLink]", u"/news/a1.ht&#39;&gt;&lt;b&gt;"},
+          {"Author", "'<b>王</b>'", u"[ShowAuthor]", u"&lt;b&gt;王&lt;/b&gt;"},
+          {"InfoType, othertext, CopyFrom", "4, '2008|简介', '唱片|javascript:x()'",
+           u"[ShowMusicPublishCom]", u"唱片"},
+          {"InfoType, othertext, CopyFrom", "4, '2008|简介', '唱片|http://x/ onclick=y()'",
+           u"[ShowMusicPublishCom]", u"<a href=http://x/%20onclick=y() target=_blank>唱片</a>"},
+      });
+}
+
 TEST(ItemPlaceholders, FailuresEndTheBlockAndAreReported) {
   SiteFixture site;
   struct Failing {

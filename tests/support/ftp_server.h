@@ -4,12 +4,13 @@
 // constructor (which waits until it listens) and stopped by the destructor; it also stops by
 // itself when the test process goes away.
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "tests/support/script_server.h"
 
 namespace vaxor::test {
 
@@ -37,20 +38,16 @@ class FtpServer {
   FtpServer(const FtpServer&) = delete;
   FtpServer& operator=(const FtpServer&) = delete;
 
-  uint16_t port() const { return port_; }
+  uint16_t port() const { return server_->port(); }
   // The folder the accounts see as "/".
   const std::filesystem::path& root() const { return root_; }
   // The server's log, for a failing test to look at.
   std::filesystem::path logFile() const { return folder_ / "server.log"; }
 
  private:
-  void stop();
-
   std::filesystem::path folder_;
   std::filesystem::path root_;
-  pid_t pid_ = -1;
-  int stdinPipe_ = -1;  // the server exits when this closes
-  uint16_t port_ = 0;
+  std::unique_ptr<ScriptServer> server_;
 };
 
 }  // namespace vaxor::test

@@ -17,15 +17,14 @@ page 936 on disk).
 
 import argparse
 import logging
-import os
 import socket
-import sys
-import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
+
+from test_server_life import announce
 
 FULL = "elradfmwMT"
 ACCOUNTS = {
@@ -129,11 +128,6 @@ class Handler(FTPHandler):
         return None if self._stalls() else super().ftp_LIST(path)
 
 
-def exit_when_stdin_closes():
-    sys.stdin.buffer.read()
-    os._exit(0)
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -149,8 +143,7 @@ def main():
     Handler.authorizer = authorizer
 
     server = FTPServer(("127.0.0.1", 0), Handler)
-    threading.Thread(target=exit_when_stdin_closes, daemon=True).start()
-    print("READY %d" % server.address[1], flush=True)
+    announce(server.address[1])
     server.serve_forever(handle_exit=False)
 
 

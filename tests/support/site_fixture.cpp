@@ -79,6 +79,7 @@ void SiteFixture::newPage(bool connect) {
   settings.siteFolder = folder();
   settings.now = rt::parseDate(fromUtf8(options_.now));
   settings.syslog = false;
+  settings.fetch = options_.fetch;
   page_ = std::make_unique<LocalPage>(factory_, settings);
   if (session.empty()) {
     page_->session().set(u"connstr", u"Driver=SQLite;Database=site.db");

@@ -23,6 +23,7 @@ struct SiteOptions {
   std::string sitePath = "/";
   std::string siteUrl = "http://www.example.com/";
   bool connect = true;              // create the component and call syscode
+  http::FetchPolicy fetch{};        // how the page fetches remote pages
 };
 
 class SiteFixture {

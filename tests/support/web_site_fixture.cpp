@@ -10,13 +10,14 @@ WebSiteFixture::WebSiteFixture(WebSiteFixtureOptions options) : site_({.connect 
     std::lock_guard lock(mutex_);
     errors_.emplace_back(line);
   };
-  web::PageTable pages = web::sitePages();
+  const std::u16string database = u"Driver=SQLite;Database=site.db";
+  web::PageTable pages = web::sitePages(database);
   addTestPages(pages);
   webSite_ = std::make_unique<web::WebSite>(
       web::WebSiteOptions{.siteFolder = site_.folder(),
                           .webRoot = site_.webRoot(),
                           .charset = "gb2312",
-                          .siteDatabase = u"Driver=SQLite;Database=site.db",
+                          .siteDatabase = database,
                           .syslog = false},
       std::move(pages), site_.factory(), accessLog_, record);
   server_ = std::make_unique<web::HttpServer>(

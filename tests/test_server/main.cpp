@@ -4,16 +4,19 @@
 #include <sqlite3.h>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "cli/serve_command.h"
 #include "tests/support/test_pages.h"
-#include "web/site_pages.h"
 
 int main(int argc, char** argv) {
   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
-  vaxor::web::PageTable pages = vaxor::web::sitePages();
-  vaxor::test::addTestPages(pages);
-  return vaxor::cli::runServeCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                                     std::cerr, std::move(pages));
+  vaxor::cli::CommandLine commands("usage: vaxor_test_server [vaxor serve options]\n");
+  vaxor::cli::addServeCommand(commands, std::cout, std::cerr, vaxor::test::addTestPages);
+  std::vector<std::string> args{"serve"};
+  args.insert(args.end(), argv + 1, argv + argc);
+  return commands.run(args, std::cout, std::cerr);
 }

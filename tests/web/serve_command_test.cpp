@@ -4,7 +4,9 @@
 
 #include <regex>
 
+#include "host/encoding.h"
 #include "tests/support/http_client.h"
+#include "tests/support/postgres_server.h"
 #include "tests/support/run_command.h"
 #include "tests/support/server_process.h"
 #include "tests/support/site_fixture.h"
@@ -42,8 +44,10 @@ TEST_F(ServeCommandTest, ServesLogsAndStopsGracefullyOnSigterm) {
   EXPECT_TRUE(std::regex_search(server.output(), combined)) << server.output();
 }
 
-TEST_F(ServeCommandTest, TwoServersOfOneSiteShareTheSessions) {
-  std::vector<std::string> args = siteArgs();
+// A login made through one of two server processes of the site is seen by the other, and a
+// change made through the second by the first.
+void expectSessionsShared(const std::vector<std::string>& siteArgs) {
+  std::vector<std::string> args = siteArgs;
   args.push_back("--quiet");
   test::ServerProcess first(VAXOR_TEST_SERVER, args);
   test::ServerProcess second(VAXOR_TEST_SERVER, args);
@@ -57,6 +61,15 @@ TEST_F(ServeCommandTest, TwoServersOfOneSiteShareTheSessions) {
   EXPECT_EQ(httpGet(second.port(), "/test/session.asp?get=who", sent).body, "me");
   httpGet(second.port(), "/test/session.asp?set=who&value=again", sent);
   EXPECT_EQ(httpGet(first.port(), "/test/session.asp?get=who", sent).body, "again");
+}
+
+TEST_F(ServeCommandTest, TwoServersOfOneSiteShareTheSessions) { expectSessionsShared(siteArgs()); }
+
+TEST_F(ServeCommandTest, TwoServersOfOneSiteOnADatabaseServerShareTheSessions) {
+  test::ScratchDatabase database;
+  site.dir().write("site.json", R"({"webroot": "www", "connstr": ")" +
+                                    toUtf8(database.connectionString()) + R"("})");
+  expectSessionsShared(siteArgs());
 }
 
 TEST_F(ServeCommandTest, StartUpErrorsSayWhatIsWrong) {

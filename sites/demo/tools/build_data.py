@@ -45,7 +45,7 @@ LAYOUT_PATH = {lid: path for lid, _, _, _, path in LAYOUTS}
 
 # The class tree in display order: (key, ClassID, name, parent key, folder, LayoutID, list pages, readme)
 CLASSES = [
-    ("news", 1, "新闻中心", None, "news", 2, 3, "国内国际要闻，社会百态，权威及时的新闻资讯。"),
+    ("news", 1, "新闻中心", None, "news", 2, 2, "国内国际要闻，社会百态，权威及时的新闻资讯。"),
     ("china", 2, "国内新闻", "news", "news/china", 3, 3, "关注国内时政、经济、社会发展动态。"),
     ("world", 3, "国际新闻", "news", "news/world", 3, 3, "放眼全球，报道世界各地的重大新闻。"),
     ("society", 4, "社会万象", "news", "news/society", 3, 3, "记录身边故事，展现社会百态。"),

@@ -301,6 +301,14 @@ def placeholder_gif(path, w, h, label):
     c.gif(path)
 
 
+def member_logo(path):
+    c = Canvas(200, 48, (255, 255, 255))
+    c.gradient((236, 244, 252), (206, 224, 244))
+    c.rect(0, 46, 200, 48, (40, 90, 160))
+    c.text(14, 14, "VAXOR MEMBER", (40, 90, 160), 3)
+    c.gif(path)
+
+
 TREE_LINE = (110, 120, 140)
 
 
@@ -344,6 +352,7 @@ def main():
     placeholder_gif("images/nopic.gif", 120, 90, "NO PICTURE")
     placeholder_gif("images/nologo.gif", 88, 31, "LINK")
     placeholder_gif("cgi/images/nologo.gif", 88, 31, "LINK")
+    member_logo("User/images/logo.gif")
     # The menu script names the connectors below "images/" and the folders below "Images/".
     tree_line("images/tree_line1.gif", down=True, right=True)
     tree_line("images/tree_line2.gif", down=False, right=True)

@@ -70,11 +70,9 @@ LABELS = {
 for(var i=0;i<a.length;i++){var h=a[i].getAttribute("href").replace(/index\\.html$/,"");if(h.charAt(h.length-1)!="/")h+="/";
 if(p.indexOf(h)==0&&h.length>len){best=a[i];len=h.length;}}if(best)best.className="on";})();
 </script>""", "", "页脚与友情链接", ""),
-    "friendlink": (0, """<div class="friendlink"><div class="boxtitle"><h2>友情链接</h2></div>
-<div class="logos"><a href="[SiteUrl]" target="_blank" title="华夏资讯网"><img src="[SitePath]images/logo_88x31.svg" width="88" height="31" alt="华夏资讯网" border="0"></a>
-<a href="[SiteUrl]tech/index.html" target="_blank" title="科技数码频道"><img src="[SitePath]images/link_tech.svg" width="88" height="31" alt="科技数码" border="0"></a>
-<a href="[SiteUrl]life/index.html" target="_blank" title="生活休闲频道"><img src="[SitePath]images/link_life.svg" width="88" height="31" alt="生活休闲" border="0"></a></div>
-<div class="texts"><a href="http://www.gov.cn/" target="_blank">中国政府网</a> <a href="http://www.xinhuanet.com/" target="_blank">新华网</a> <a href="http://www.people.com.cn/" target="_blank">人民网</a> <a href="http://www.china.com.cn/" target="_blank">中国网</a> <a href="http://www.beijing2008.cn/" target="_blank">北京奥组委</a></div></div>""",
+    "friendlink": (0, """<div class="friendlink"><div class="boxtitle"><h2>友情链接</h2><a class="more" href="[CgiPath]FriendSiteReg.asp" target="_blank">申请友情链接&gt;&gt;</a></div>
+<div class="logos"><script type="text/javascript" src="[SitePath]js/friendlogo.js"></script></div>
+<div class="texts"><script type="text/javascript" src="[SitePath]js/friendtext.js"></script></div></div>""",
                    "", "友情链接", ""),
     "vote": (0, box("网上调查", '<div class="vote"><script type="text/javascript" src="[SitePath]js/showvote1.js"></script></div>'),
              "", "网上调查", ""),

@@ -1,0 +1,33 @@
+#pragma once
+// The articles as a publishing run sees them: for each, a digest of every column that can show
+// on a page (all but the published flag Tohtml, which only the publishers set), its class, its
+// keyword list, whether lists show it and whether the run publishes its pages. A run keeps these
+// beside its pages, and the next run compares them with the table to learn what changed.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vaxor::db {
+class Connection;
+}  // namespace vaxor::db
+
+namespace vaxor::incremental {
+
+struct ArticleState {
+  std::string digest;
+  int64_t classId = 0;
+  std::u16string keywords;    // KeyVAX
+  bool listed = false;    // Deleted=0 and Passed<>0: lists, neighbours and related lists show it
+  bool selected = false;  // the run's article selection publishes its pages
+
+  bool operator==(const ArticleState&) const = default;
+};
+
+using ArticleStates = std::unordered_map<int64_t, ArticleState>;
+
+// Reads every row of Article; `selected` are the ids the run's article selection gives.
+ArticleStates readArticleStates(db::Connection& site, const std::unordered_set<int64_t>& selected);
+
+}  // namespace vaxor::incremental

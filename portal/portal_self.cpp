@@ -1,0 +1,121 @@
+#include "portal/portal_self.h"
+
+#include "host/db/connection.h"
+#include "host/db/recordset.h"
+#include "host/db/sql_safety.h"
+#include "host/page/request.h"
+#include "host/page/response.h"
+#include "host/runtime.h"
+#include "portal/page_list.h"
+#include "portal/tab_bar.h"
+
+namespace vaxor::portal {
+namespace {
+
+std::u16string readPageList(db::Connection& conn, std::u16string_view userId) {
+  db::Recordset rs;
+  rs.open(u"select UserPage from [user] where userid =" + std::u16string(userId), conn);
+  std::u16string list = rs.eof() ? std::u16string() : rt::text(rs.field(u"UserPage"));
+  rs.close();
+  return list;
+}
+
+void writePageList(db::Connection& conn, std::u16string_view userId,
+                   const std::vector<PortalPage>& pages) {
+  conn.execute(u"update [user] set userpage = " + db::sqlTextLiteral(formatPageList(pages)) +
+               u" where userid =" + std::u16string(userId));
+}
+
+// "zid": a tab position, which must be a whole number.
+long tabPosition(const Request& request) {
+  return static_cast<long>(rt::CLng(Variant(db::sqlIntegerText(Variant(request.item(u"zid"))))));
+}
+
+}  // namespace
+
+Variant PortalSelf::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+  if (portalTable().has(name)) return portalTable().invoke(*this, name, kind, args);
+  return MySelf::invoke(name, kind, args);
+}
+
+const MemberTable<PortalSelf>& PortalSelf::portalTable() {
+  static const MemberTable<PortalSelf> table = [] {
+    MemberTable<PortalSelf> t;
+    t.method(u"UserPageCheck", [](PortalSelf& o, Args&) {
+      o.UserPageCheck();
+      return Variant();
+    });
+    t.method(u"showuserpage", [](PortalSelf& o, Args&) {
+      o.showuserpage();
+      return Variant();
+    });
+    return t;
+  }();
+  return table;
+}
+
+std::u16string PortalSelf::memberId() const {
+  const Variant& id = values.UserID;
+  if (id.isNull() || id.isEmpty()) return {};
+  try {
+    return db::sqlIntegerText(id);
+  } catch (const ScriptError&) {
+    return {};
+  }
+}
+
+std::u16string PortalSelf::pageCookie(std::u16string_view name) const {
+  for (const auto& [written, cookie] : response().cookies()) {
+    if (rt::LCase(written) == rt::LCase(name)) return cookie.value;
+  }
+  return rCook(name);
+}
+
+void PortalSelf::UserPageCheck() {
+  OpenConn();
+  std::u16string userId = memberId();
+  std::u16string action = rt::Trim(request().item(u"action"));
+  if (!userId.empty()) {
+    if (action == u"adduserpage") {
+      auto pages = parsePageList(readPageList(connection(), userId));
+      addPage(pages);
+      writePageList(connection(), userId, pages);
+      showuserpage();
+    } else if (action == u"deluserpage") {
+      long position = tabPosition(request());
+      auto pages = parsePageList(readPageList(connection(), userId));
+      if (auto done = deletePage(pages, position)) {
+        wCook(u"JXDelUserPage", done->deletedNumber);
+        connection().execute(u"delete from [UserPageCon] where PageNum = " +
+                             db::sqlTextLiteral(done->deletedNumber) + u" and userid =" + userId);
+        wCook(u"dJXDelUserPage", done->nextNumber);
+      }
+      writePageList(connection(), userId, pages);
+      showuserpage();
+    } else if (action == u"upuserpage") {
+      long position = tabPosition(request());
+      auto pages = parsePageList(readPageList(connection(), userId));
+      renamePage(pages, position,
+                 rt::text(HTMLEncode(Variant(rt::Trim(request().item(u"userpagename"))))));
+      writePageList(connection(), userId, pages);
+      showuserpage();
+    } else if (action == u"showuserpage") {
+      showuserpage();
+    }
+  }
+  CloseConn();
+}
+
+void PortalSelf::showuserpage() {
+  std::u16string userId = memberId();
+  if (userId.empty()) return;
+  auto pages = parsePageList(readPageList(connection(), userId));
+  TabCookies cookies{pageCookie(u"JXUserPage"), pageCookie(u"JXDelUserPage"),
+                     pageCookie(u"dJXDelUserPage")};
+  TabBar bar = tabBar(pages, cookies);
+  if (bar.currentPage) wCook(u"JXUserPage", *bar.currentPage);
+  wCook(u"JXDelUserPage", u"");
+  response().Write(bar.markup);
+}
+
+}  // namespace vaxor::portal
