@@ -24,10 +24,6 @@ void MySelf::OnStartPage(ScriptingContext& context) {
   responseObject = Variant(ObjectPtr(context.response));
 }
 
-Variant MySelf::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
-  return memberTable().invoke(*this, name, kind, args);
-}
-
 Server& MySelf::server() const { return objectOf<Server>(serverObject, u"Server"); }
 Request& MySelf::request() const { return objectOf<Request>(requestObject, u"Request"); }
 Response& MySelf::response() const { return objectOf<Response>(responseObject, u"Response"); }

@@ -4,8 +4,8 @@
 // session), and offers the member operations (registration, profile, password recovery, login
 // and logout), the cookie helpers, the site address, the digest and the validators.
 //
-// The portal extends this class: a subclass adds its members in a table of its own, answers
-// those in invoke() and hands every other name to MySelf::invoke().
+// The portal extends this class: a subclass builds its own table from addMySelfMembers() and its
+// own members.
 
 #include <memory>
 #include <string>
@@ -38,7 +38,7 @@ class MySelf : public Dispatch, public PageObject {
   // Keeps the context and takes the page objects from it.
   void OnStartPage(ScriptingContext& context) override;
   std::u16string_view progId() const override { return u"vaxor.MySelf"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
   // ---- Page objects, as the page's properties hold them (a page may replace them). The
   // accessors fail with 424 when the property holds no object of the right kind.
@@ -95,10 +95,12 @@ class MySelf : public Dispatch, public PageObject {
   void logout();
 
  protected:
-  static const MemberTable<MySelf>& memberTable();
 
  private:
   ScriptingContext* context_ = nullptr;
 };
+
+// Adds the members of MySelf to a table: its own, or that of a class that extends it.
+void addMySelfMembers(MemberTable<MySelf>& table);
 
 }  // namespace vaxor::member

@@ -33,7 +33,6 @@ void valueProperty(Table& t, std::u16string_view name, Variant MySelf::*field) {
   t.property(
       name, [field](MySelf& o, Args&) { return o.*field; },
       [field](MySelf& o, Args& a) {
-        a.require(1);
         o.*field = a[a.size() - 1];
         return Variant();
       });
@@ -43,7 +42,6 @@ void valueProperty(Table& t, std::u16string_view name, Variant MySelfValues::*fi
   t.property(
       name, [field](MySelf& o, Args&) { return o.values.*field; },
       [field](MySelf& o, Args& a) {
-        a.require(1);
         o.values.*field = a[a.size() - 1];
         return Variant();
       });
@@ -51,7 +49,7 @@ void valueProperty(Table& t, std::u16string_view name, Variant MySelfValues::*fi
 
 // A method that runs without arguments and answers nothing.
 void action(Table& t, std::u16string_view name, void (MySelf::*run)()) {
-  t.method(name, [run](MySelf& o, Args&) {
+  t.method(name, 0, [run](MySelf& o, Args&) {
     (o.*run)();
     return Variant();
   });
@@ -60,16 +58,16 @@ void action(Table& t, std::u16string_view name, void (MySelf::*run)()) {
 // A filter that writes its result back into its argument and returns it.
 template <class Filter>
 void filter(Table& t, std::u16string_view name, Filter f) {
-  t.method(name, [f](MySelf& o, Args& a) {
-    a.require(1);
+  t.method(name, 1, [f](MySelf& o, Args& a) {
     Variant result = f(o, a[0]);
     a.ref(0) = result;
     return result;
   });
 }
 
-Table buildTable() {
-  Table t;
+}  // namespace
+
+void addMySelfMembers(MemberTable<MySelf>& t) {
   valueProperty(t, u"ASPsc", &MySelf::contextObject);
   valueProperty(t, u"Server", &MySelf::serverObject);
   valueProperty(t, u"Request", &MySelf::requestObject);
@@ -96,27 +94,23 @@ Table buildTable() {
   }
 
   // The host starts the object with the page's context; called by name there is nothing left.
-  t.method(u"OnStartPage", [](MySelf&, Args&) { return Variant(); });
+  t.method(u"OnStartPage", {0, 1}, [](MySelf&, Args&) { return Variant(); });
   action(t, u"UserCheck", &MySelf::UserCheck);
   action(t, u"logout", &MySelf::logout);
   action(t, u"UserReg", &MySelf::UserReg);
   action(t, u"UserMod", &MySelf::UserMod);
-  t.method(u"MD5", [](MySelf& o, Args& a) {
-    a.require(1);
+  t.method(u"MD5", {1, 1}, [](MySelf& o, Args& a) {
     return Variant(o.MD5(rt::text(a[0]), isNumber(a[1], 32)));
   });
-  t.method(u"getUrl", [](MySelf& o, Args&) { return Variant(o.getUrl()); });
-  t.method(u"wCook", [](MySelf& o, Args& a) {
-    a.require(2);
+  t.method(u"getUrl", 0, [](MySelf& o, Args&) { return Variant(o.getUrl()); });
+  t.method(u"wCook", 2, [](MySelf& o, Args& a) {
     o.wCook(rt::CStr(a[0]), rt::text(a[1]));
     return Variant();
   });
-  t.method(u"rCook", [](MySelf& o, Args& a) {
-    a.require(1);
+  t.method(u"rCook", 1, [](MySelf& o, Args& a) {
     return Variant(o.rCook(rt::CStr(a[0])));
   });
-  t.method(u"dCook", [](MySelf& o, Args& a) {
-    a.require(1);
+  t.method(u"dCook", 1, [](MySelf& o, Args& a) {
     o.dCook(rt::CStr(a[0]));
     return Variant();
   });
@@ -127,41 +121,35 @@ Table buildTable() {
   });
   filter(t, u"HTMLEncode", [](MySelf& o, const Variant& v) { return o.HTMLEncode(v); });
   filter(t, u"HTMLDecode", [](MySelf&, const Variant& v) { return Variant(HTMLDecode(rt::CStr(v))); });
-  t.method(u"strLength", [](MySelf&, Args& a) {
-    a.require(1);
+  t.method(u"strLength", 1, [](MySelf&, Args& a) {
     return Variant(strLength(quietText(a[0])));
   });
-  t.method(u"chkdomain", [](MySelf&, Args& a) {
-    a.require(1);
+  t.method(u"chkdomain", 1, [](MySelf&, Args& a) {
     return Variant(chkdomain(quietText(a[0])));
   });
-  t.method(u"IsValidEmail", [](MySelf&, Args& a) {
-    a.require(1);
+  t.method(u"IsValidEmail", 1, [](MySelf&, Args& a) {
     return Variant(IsValidEmail(quietText(a[0])));
   });
-  t.method(u"isChinese", [](MySelf&, Args& a) {
-    a.require(1);
+  t.method(u"isChinese", 1, [](MySelf&, Args& a) {
     return Variant(isChinese(a[0]));
   });
-  t.method(u"isInteger", [](MySelf&, Args& a) {
-    a.require(1);
+  t.method(u"isInteger", 1, [](MySelf&, Args& a) {
     return Variant(isInteger(a[0]));
   });
-  t.method(u"IsValidTel", [](MySelf&, Args& a) {
-    a.require(1);
+  t.method(u"IsValidTel", 1, [](MySelf&, Args& a) {
     return Variant(IsValidTel(a[0]));
   });
-  t.method(u"isValidstring", [](MySelf&, Args& a) {
-    a.require(1);
+  t.method(u"isValidstring", 1, [](MySelf&, Args& a) {
     return Variant(isValidstring(a[0]));
   });
-  return t;
 }
 
-}  // namespace
-
-const MemberTable<MySelf>& MySelf::memberTable() {
-  static const Table table = buildTable();
+const MemberDirectory& MySelf::members() const {
+  static const Table table = [] {
+    Table t;
+    addMySelfMembers(t);
+    return t;
+  }();
   return table;
 }
 

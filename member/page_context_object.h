@@ -12,7 +12,7 @@ class PageContextObject : public Dispatch {
   explicit PageContextObject(ScriptingContext& context) : context_(context) {}
 
   std::u16string_view progId() const override { return u"ScriptingContext"; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   ScriptingContext& context_;

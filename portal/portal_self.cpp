@@ -33,20 +33,17 @@ long tabPosition(const Request& request) {
 
 }  // namespace
 
-Variant PortalSelf::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
-  if (portalTable().has(name)) return portalTable().invoke(*this, name, kind, args);
-  return MySelf::invoke(name, kind, args);
-}
-
-const MemberTable<PortalSelf>& PortalSelf::portalTable() {
-  static const MemberTable<PortalSelf> table = [] {
-    MemberTable<PortalSelf> t;
-    t.method(u"UserPageCheck", [](PortalSelf& o, Args&) {
-      o.UserPageCheck();
+const MemberDirectory& PortalSelf::members() const {
+  // The table holds MySelf's members and the portal's; every object it serves is a PortalSelf.
+  static const MemberTable<member::MySelf> table = [] {
+    MemberTable<member::MySelf> t;
+    member::addMySelfMembers(t);
+    t.method(u"UserPageCheck", 0, [](member::MySelf& o, Args&) {
+      static_cast<PortalSelf&>(o).UserPageCheck();
       return Variant();
     });
-    t.method(u"showuserpage", [](PortalSelf& o, Args&) {
-      o.showuserpage();
+    t.method(u"showuserpage", 0, [](member::MySelf& o, Args&) {
+      static_cast<PortalSelf&>(o).showuserpage();
       return Variant();
     });
     return t;

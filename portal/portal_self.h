@@ -12,7 +12,7 @@ namespace vaxor::portal {
 
 class PortalSelf : public member::MySelf {
  public:
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
   // "action" of the request: adduserpage, deluserpage and upuserpage (with "zid", a tab
   // position, and "userpagename"), showuserpage; anything else does nothing.
@@ -26,7 +26,6 @@ class PortalSelf : public member::MySelf {
   std::u16string pageCookie(std::u16string_view name) const;
 
  private:
-  static const MemberTable<PortalSelf>& portalTable();
   // The signed-in member's UserID as a whole number, or "" when nobody is signed in.
   std::u16string memberId() const;
 };

@@ -111,40 +111,37 @@ std::u16string XmlHttpRequest::getAllResponseHeaders() const {
   return fromUtf8(all);
 }
 
-Variant XmlHttpRequest::invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) {
+const MemberDirectory& XmlHttpRequest::members() const {
   static const MemberTable<XmlHttpRequest> table =
       MemberTable<XmlHttpRequest>()
-          .method(u"open",
+          .method(u"open", {2, 3},
                   [](XmlHttpRequest& x, Args& a) {
-                    a.require(2);
                     x.open(a[0], a[1]);
                     return Variant();
                   })
-          .method(u"setRequestHeader",
+          .method(u"setRequestHeader", 2,
                   [](XmlHttpRequest& x, Args& a) {
-                    a.require(2);
                     x.setRequestHeader(a[0], a[1]);
                     return Variant();
                   })
-          .method(u"setTimeouts",
+          .method(u"setTimeouts", 4,
                   [](XmlHttpRequest& x, Args& a) {
-                    a.require(4);
                     x.setTimeouts(a[0], a[1], a[2], a[3]);
                     return Variant();
                   })
-          .method(u"send",
+          .method(u"send", {0, 1},
                   [](XmlHttpRequest& x, Args& a) {
                     x.send(a[0]);
                     return Variant();
                   })
-          .method(u"abort",
+          .method(u"abort", 0,
                   [](XmlHttpRequest& x, Args&) {
                     x.readyState_ = 0;
                     return Variant();
                   })
-          .method(u"getResponseHeader",
+          .method(u"getResponseHeader", 1,
                   [](XmlHttpRequest& x, Args& a) { return Variant(x.getResponseHeader(a[0])); })
-          .method(u"getAllResponseHeaders",
+          .method(u"getAllResponseHeaders", 0,
                   [](XmlHttpRequest& x, Args&) { return Variant(x.getAllResponseHeaders()); })
           .property(u"readyState",
                     [](XmlHttpRequest& x, Args&) { return Variant(x.readyState()); }, nullptr)
@@ -162,7 +159,7 @@ Variant XmlHttpRequest::invoke(std::u16string_view name, CallKind kind, std::spa
                     [](XmlHttpRequest& x, Args&) { return Variant(x.responseText()); }, nullptr)
           .property(u"responseBody",
                     [](XmlHttpRequest& x, Args&) { return Variant(x.responseBody()); }, nullptr);
-  return table.invoke(*this, name, kind, args);
+  return table;
 }
 
 }  // namespace http

@@ -39,7 +39,7 @@ class XmlHttpRequest final : public Dispatch {
   const Response& response() const;
 
   std::u16string_view progId() const override { return progId_; }
-  Variant invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override;
+  const MemberDirectory& members() const override;
 
  private:
   std::u16string progId_;

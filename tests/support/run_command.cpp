@@ -1,5 +1,7 @@
 #include "tests/support/run_command.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -55,7 +57,12 @@ CommandResult runProgram(const std::string& program, const std::vector<std::stri
   if (input.empty()) closeFd(inFd);
   while (outFd >= 0 || errFd >= 0) {
     pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}};
-    if (poll(fds, 3, 60000) <= 0) break;
+    // No time limit of our own: a slow run (a new site's dictionary under the sanitizers on a
+    // busy machine) must not lose its pipes, and ctest bounds every test.
+    if (poll(fds, 3, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
     char buf[65536];
     for (int k = 0; k < 2; ++k) {
       int& fd = k == 0 ? outFd : errFd;
