@@ -181,7 +181,7 @@ class Context:
     def demo_site(self, name="demo"):
         """A new site folder from the demo site (unpublished)."""
         folder = os.path.join(self.scratch, name)
-        run_command([self.vaxor, "init", folder])
+        run_command([self.vaxor, "init", folder, "--no-dictionary"])
         return folder
 
     def set_site_url(self, site, url):

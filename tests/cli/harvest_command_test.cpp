@@ -46,7 +46,7 @@ class HarvestCommand : public testing::Test {
   static void SetUpTestSuite() {
     dir_ = std::make_unique<test::TempDir>();
     const fs::path site = dir_->path() / "site";
-    ASSERT_EQ(test::runVaxor({"init", site.string()}).status, 0);
+    ASSERT_EQ(test::runVaxor({"init", site.string(), "--no-dictionary"}).status, 0);
     std::ifstream in(site / "site.json");
     nlohmann::json settings = nlohmann::json::parse(in);
     settings["fetch"] = {{"allow_private_addresses", true}, {"host_delay_ms", 0},

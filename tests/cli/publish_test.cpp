@@ -57,7 +57,7 @@ class PublishedDemo : public testing::Test {
   static void SetUpTestSuite() {
     dir_ = std::make_unique<test::TempDir>();
     site_ = dir_->path() / "demo";
-    init_ = test::runVaxor({"init", site_.string()});
+    init_ = test::runVaxor({"init", site_.string(), "--no-dictionary"});
     if (init_.status == 0) {
       publish_ = test::runVaxor({"publish", "--site", site_.string(), "--lines", "all"});
     }
@@ -393,7 +393,7 @@ TEST_F(PublishedDemo, EveryPageIsWellFormed) {
 TEST(VaxorPublish, RefusesBadArguments) {
   test::TempDir dir;
   const std::string site = (dir.path() / "s").string();
-  ASSERT_EQ(test::runVaxor({"init", site}).status, 0);
+  ASSERT_EQ(test::runVaxor({"init", site, "--no-dictionary"}).status, 0);
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -429,7 +429,7 @@ std::map<std::string, std::string> filesBelow(const fs::path& root) {
 TEST(VaxorPublish, ABrokenDatabaseNeverReplacesGoodPages) {
   test::TempDir dir;
   const fs::path site = dir.path() / "s";
-  ASSERT_EQ(test::runVaxor({"init", site.string()}).status, 0);
+  ASSERT_EQ(test::runVaxor({"init", site.string(), "--no-dictionary"}).status, 0);
   ASSERT_EQ(test::runVaxor({"publish", "--site", site.string(), "--quiet", "all"}).status, 0);
   const fs::path db = site / "data" / "site.db";
   const std::string good = test::readFile(db);
@@ -471,7 +471,7 @@ TEST(VaxorPublish, ABrokenDatabaseNeverReplacesGoodPages) {
 TEST(VaxorPublish, NumbersThatNameNoRowAreFailures) {
   test::TempDir dir;
   const fs::path site = dir.path() / "s";
-  ASSERT_EQ(test::runVaxor({"init", site.string()}).status, 0);
+  ASSERT_EQ(test::runVaxor({"init", site.string(), "--no-dictionary"}).status, 0);
   struct Case {
     std::vector<std::string> args;
     std::string reported;
@@ -499,7 +499,7 @@ TEST(VaxorPublish, NumbersThatNameNoRowAreFailures) {
 TEST(VaxorPublish, ArticlesInManyBatchesArePublishedOnceWithEveryNoteKept) {
   test::TempDir dir;
   const fs::path site = dir.path() / "s";
-  ASSERT_EQ(test::runVaxor({"init", site.string()}).status, 0);
+  ASSERT_EQ(test::runVaxor({"init", site.string(), "--no-dictionary"}).status, 0);
   const fs::path db = site / "data" / "site.db";
   query(db, "UPDATE Config SET MakeArticleNum=3");
   const auto ids = query(db, "SELECT ArticleID FROM Article WHERE Deleted=0 ORDER BY ArticleID");
