@@ -39,11 +39,12 @@ std::string integrityFaults(db::Session& session) {
   }
 }
 
-// "the site database FILE" for a database file, without the connection's other settings.
+// "the site database FILE" (or the server database in words), never with a password.
 std::string databaseName(const SiteSettings& settings) {
   try {
-    return "the site database " +
-           db::sqliteDatabasePath(settings.connstr, settings.folder).string();
+    const db::DatabaseTarget target = db::databaseTarget(settings.connstr, settings.folder);
+    if (target.engine == db::SqlEngine::SQLite) return "the site database " + target.file.string();
+    return "the site database, " + toUtf8(target.shown) + ",";
   } catch (const ScriptError&) {
     return "the site database";
   }

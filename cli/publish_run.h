@@ -82,6 +82,9 @@ class PublishRun {
   std::atomic<int> errors_ = 0;
   std::atomic<bool> stopped_ = false;
   std::function<void(const EventEntry&)> watcher_;
+  bool keepSameBytes_ = false;
+  std::mutex recordersMutex_;
+  std::map<std::thread::id, std::unique_ptr<incremental::RunRecorder>> recorders_;
 };
 
 }  // namespace vaxor::cli

@@ -118,6 +118,7 @@ class SqliteStatement : public EngineStatement {
 class SqliteConnection : public EngineConnection {
  public:
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  sqlite3* handle() const { return db_; }
   ~SqliteConnection() override { sqlite3_close_v2(db_); }
 
   SqlEngine engine() const override { return SqlEngine::SQLite; }
@@ -237,6 +238,11 @@ std::unique_ptr<EngineConnection> openSqlite(const std::filesystem::path& file,
     throw error;
   }
   return std::make_unique<SqliteConnection>(db);
+}
+
+sqlite3* sqliteHandle(EngineConnection& connection) {
+  const auto* sqlite = dynamic_cast<const SqliteConnection*>(&connection);
+  return sqlite ? sqlite->handle() : nullptr;
 }
 
 }  // namespace vaxor::db

@@ -16,4 +16,8 @@ namespace vaxor::db {
 std::unique_ptr<EngineConnection> openSqlite(const std::filesystem::path& file,
                                              int32_t busySeconds);
 
+// The engine's own handle of an embedded connection, for limits that only it knows (the
+// fuzzing harnesses bound work and value sizes); nullptr for another engine.
+sqlite3* sqliteHandle(EngineConnection& connection);
+
 }  // namespace vaxor::db

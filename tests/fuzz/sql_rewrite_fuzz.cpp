@@ -11,6 +11,7 @@
 #include "host/db/connection.h"
 #include "host/db/recordset.h"
 #include "host/db/session.h"
+#include "host/db/sqlite_engine.h"
 #include "host/db/sql_rewriter.h"
 #include "host/db/sql_safety.h"
 #include "host/encoding.h"
@@ -38,7 +39,7 @@ db::Connection& connection(db::SqlDialect dialect) {
     auto c = std::make_unique<db::Connection>();
     c->setSiteFolder(fuzz::FuzzSite::get().folder());
     c->open(u"Driver=SQLite;Database=site.db");
-    sqlite3_limit(c->session()->handle(), SQLITE_LIMIT_LENGTH, 1 << 20);
+    sqlite3_limit(db::sqliteHandle(c->session()->engine()), SQLITE_LIMIT_LENGTH, 1 << 20);
     return c;
   }();
   open->setDialect(dialect);
@@ -49,13 +50,13 @@ void runStatement(std::u16string_view statement, db::SqlDialect dialect) {
   db::Connection& c = connection(dialect);
   db::RewrittenSql rewritten;
   try {
-    rewritten = db::rewriteSql(statement, dialect, *c.session());
+    rewritten = db::rewriteSql(statement, dialect, db::SqlEngine::SQLite, *c.session());
   } catch (const ScriptError&) {
     return;
   }
   if (rewritten.kind != db::StatementKind::Select) return;
   int checks = 0;
-  sqlite3_progress_handler(c.session()->handle(), kStepsBetweenChecks, stopLongStatements,
+  sqlite3_progress_handler(db::sqliteHandle(c.session()->engine()), kStepsBetweenChecks, stopLongStatements,
                            &checks);
   try {
     auto rows = c.execute(statement);
@@ -66,11 +67,12 @@ void runStatement(std::u16string_view statement, db::SqlDialect dialect) {
     rows->close();
   } catch (const ScriptError&) {
   }
-  sqlite3_progress_handler(c.session()->handle(), 0, nullptr, nullptr);
+  sqlite3_progress_handler(db::sqliteHandle(c.session()->engine()), 0, nullptr, nullptr);
 }
 
 db::RewrittenSql rewrite(const std::u16string& statement) {
-  return db::rewriteSql(statement, db::SqlDialect::Server, *connection(db::SqlDialect::Server).session());
+  return db::rewriteSql(statement, db::SqlDialect::Server, db::SqlEngine::SQLite,
+                     *connection(db::SqlDialect::Server).session());
 }
 
 // A value put between apostrophes stays one text literal, and as a LIKE value it matches itself.
