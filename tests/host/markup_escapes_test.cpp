@@ -21,7 +21,7 @@ TEST(MarkupEscapes, EachPlaceHasItsOwnEscapes) {
     std::u16string expected;
   };
   const Escape attribute = attributeText, unquoted = unquotedAttributeText, text = plainText,
-               script = scriptStringText;
+               script = [](std::u16string_view v) { return scriptStringText(v); };
   const Case cases[] = {
       // Well-formed values come out as they went in.
       {"attribute", attribute, u"#FF0000", u"#FF0000"},
