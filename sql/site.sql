@@ -180,9 +180,9 @@ CREATE TABLE IF NOT EXISTS Vote (
 
 -- The votes of the vote page per poll and visitor address, for its limit per address.
 CREATE TABLE IF NOT EXISTS VoteVisitor (
-  VoteID INTEGER NOT NULL,
-  Address TEXT NOT NULL,
-  VotedAt INTEGER NOT NULL
+  VoteID INTEGER NOT NULL DEFAULT 0,
+  Address TEXT NOT NULL DEFAULT '',
+  VotedAt INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS VoteVisitor_Address ON VoteVisitor (VoteID, Address, VotedAt);
 

@@ -436,7 +436,7 @@ void Recordset::insertPending() {
     try {
       session_->engine().keysGiven(plan.table, key);
     } catch (const EngineError& e) {
-      session_->fail(err::DbError, fromUtf8(e.message) + u" (SQL: " + source + u")");
+      session_->fail(err::DbError, fromUtf8(e.message), statementDetail(source));
     }
   }
   keys_.push_back(session_->engine().lastInsertKey().value_or(0));

@@ -88,7 +88,7 @@ std::shared_ptr<const RewrittenSql> Session::rewrite(std::u16string_view legacy)
     record(e.number(), e.description());
     throw;
   } catch (const EngineError& e) {
-    fail(err::DbError, fromUtf8(e.message) + u" (SQL: " + std::u16string(legacy) + u")");
+    fail(err::DbError, fromUtf8(e.message), statementDetail(legacy));
   }
   if (result->tablesKnown) rewritten_.put(legacy, result);
   return result;
@@ -101,7 +101,7 @@ Statement Session::prepare(std::string_view sql, std::u16string_view source) {
     try {
       stmt = engine_->prepare(sql);
     } catch (const EngineError& e) {
-      fail(err::DbError, fromUtf8(e.message) + u" (SQL: " + std::u16string(source) + u")");
+      fail(err::DbError, fromUtf8(e.message), statementDetail(source));
     }
   }
   return Statement(shared_from_this(), std::string(sql), std::move(stmt), source);
@@ -121,7 +121,7 @@ int64_t Session::run(const RewrittenSql& statement, std::u16string_view source) 
     try {
       engine_->keysGiven(statement.keyedTable, keyColumn(statement.keyedTable));
     } catch (const EngineError& e) {
-      fail(err::DbError, fromUtf8(e.message) + u" (SQL: " + std::u16string(source) + u")");
+      fail(err::DbError, fromUtf8(e.message), statementDetail(source));
     }
   }
   if (statement.kind == StatementKind::Schema) schemaChanged();
