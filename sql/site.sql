@@ -180,6 +180,7 @@ CREATE TABLE IF NOT EXISTS Vote (
 
 -- The votes of the vote page per poll and visitor address, for its limit per address.
 CREATE TABLE IF NOT EXISTS VoteVisitor (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
   VoteID INTEGER NOT NULL DEFAULT 0,
   Address TEXT NOT NULL DEFAULT '',
   VotedAt INTEGER NOT NULL DEFAULT 0
