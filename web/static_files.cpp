@@ -64,12 +64,12 @@ enum class RangeAsk { Whole, Part, Unsatisfiable };
 // unit or a malformed header are answered with the whole file, which the protocol allows.
 RangeAsk parseRange(std::string_view header, uint64_t size, ByteRange& range) {
   if (!header.starts_with("bytes=")) return RangeAsk::Whole;
-  std::string_view spec = header.substr(6);
-  if (spec.find(',') != std::string_view::npos) return RangeAsk::Whole;
-  std::size_t dash = spec.find('-');
+  std::string_view rangeSet = header.substr(6);
+  if (rangeSet.find(',') != std::string_view::npos) return RangeAsk::Whole;
+  std::size_t dash = rangeSet.find('-');
   if (dash == std::string_view::npos) return RangeAsk::Whole;
-  auto first = readNumber(spec.substr(0, dash));
-  auto last = readNumber(spec.substr(dash + 1));
+  auto first = readNumber(rangeSet.substr(0, dash));
+  auto last = readNumber(rangeSet.substr(dash + 1));
   if (!first) {
     if (!last) return RangeAsk::Whole;
     if (*last == 0 || size == 0) return RangeAsk::Unsatisfiable;
@@ -77,7 +77,7 @@ RangeAsk parseRange(std::string_view header, uint64_t size, ByteRange& range) {
     range = {size - length, length};
     return RangeAsk::Part;
   }
-  if (dash + 1 < spec.size() && !last) return RangeAsk::Whole;
+  if (dash + 1 < rangeSet.size() && !last) return RangeAsk::Whole;
   if (last && *last < *first) return RangeAsk::Whole;
   if (*first >= size) return RangeAsk::Unsatisfiable;
   uint64_t end = last ? std::min(*last, size - 1) : size - 1;
