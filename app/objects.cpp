@@ -6,6 +6,7 @@
 #include "host/http/xmlhttp_object.h"
 #include "host/objects/dictionary.h"
 #include "host/regexp/regexp_object.h"
+#include "host/xml/dom_object.h"
 #include "portal/register.h"
 #include "segment/register.h"
 
@@ -17,6 +18,7 @@ void registerAllObjects(ObjectFactory& factory) {
   registerRegExp(factory);
   aspftp::registerFtpObjects(factory);
   registerHttpObjects(factory);
+  xml::registerXmlObjects(factory);
   segment::registerSegmentObjects(factory);
   db::registerDatabaseObjects(factory);
   factory.add(u"vaxor.zolcode4",

@@ -8,6 +8,7 @@
 #include "cli/article_batches.h"
 #include "cli/friend_link_scripts.h"
 #include "cli/menu_scripts.h"
+#include "cli/site_feed.h"
 #include "host/encoding.h"
 
 namespace vaxor::cli {
@@ -49,10 +50,12 @@ void publishClasses(PublishRun& run, PublishProgress& progress, std::u16string i
   run.request(u"Zolt_Makeclass", {Variant(ids), Variant(action)});
 }
 
-// The home page and the friend-link scripts that it and the other pages show.
+// The home page, the friend-link scripts that it and the other pages show, and the feed of the
+// newest articles.
 void publishIndex(PublishRun& run, PublishProgress& progress, const SiteSettings& settings) {
   run.owned(u"index", [&] {
     publishFriendLinkScripts(run, progress);
+    publishSiteFeed(run, progress);
     if (settings.homeTemplate.empty()) return;
     progress.stage("index");
     run.request(u"Zolt_Makeindex", {Variant(settings.homeTemplate), Variant(settings.siteId)});

@@ -67,6 +67,8 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
   s.classBarScript = textKey(doc, "class_bar_script", u"", file);
   s.friendLogoScript = textKey(doc, "friend_logo_script", u"", file);
   s.friendTextScript = textKey(doc, "friend_text_script", u"", file);
+  s.siteFeedTemplate = textKey(doc, "site_feed_template", u"", file);
+  s.siteFeed = textKey(doc, "site_feed", u"", file);
   if (doc.contains("friend_link_places")) {
     const json& v = doc["friend_link_places"];
     if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 100) {

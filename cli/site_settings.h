@@ -37,6 +37,11 @@ struct SiteSettings {
   std::u16string friendLogoScript;
   std::u16string friendTextScript;
   int32_t friendLinkPlaces = 10;
+  // The feed of the site's newest articles (RSS 2.0, which the members' portal lists): the
+  // template (a web path; UTF-8, labels expanded as in pages) and the file it becomes below
+  // SitePath ("rss.xml"); either empty: not published.
+  std::u16string siteFeedTemplate;
+  std::u16string siteFeed;
   // How far labels may grow a page (characters) before its expansion is stopped as a failure.
   std::size_t maxPageCharacters = ScriptingContext::kDefaultMaxPageCharacters;
 };

@@ -7,28 +7,39 @@
 #include "host/page/response.h"
 #include "host/runtime.h"
 #include "portal/page_list.h"
+#include "portal/page_rows.h"
 #include "portal/tab_bar.h"
 
 namespace vaxor::portal {
 namespace {
 
-std::u16string readPageList(db::Connection& conn, std::u16string_view userId) {
-  db::Recordset rs;
-  rs.open(u"select UserPage from [user] where userid =" + std::u16string(userId), conn);
-  std::u16string list = rs.eof() ? std::u16string() : rt::text(rs.field(u"UserPage"));
-  rs.close();
-  return list;
-}
-
-void writePageList(db::Connection& conn, std::u16string_view userId,
-                   const std::vector<PortalPage>& pages) {
-  conn.execute(u"update [user] set userpage = " + db::sqlTextLiteral(formatPageList(pages)) +
-               u" where userid =" + std::u16string(userId));
-}
-
 // "zid": a tab position, which must be a whole number.
 long tabPosition(const Request& request) {
   return static_cast<long>(rt::CLng(Variant(db::sqlIntegerText(Variant(request.item(u"zid"))))));
+}
+
+// The members of the module area, the catalogue and the fetch helpers.
+void addModuleMembers(MemberTable<member::MySelf>& t) {
+  auto self = [](member::MySelf& o) -> PortalSelf& { return static_cast<PortalSelf&>(o); };
+  for (auto [name, run] : {std::pair{u"seluserpagecon", &PortalSelf::seluserpagecon},
+                           std::pair{u"UserPage", &PortalSelf::UserPage},
+                           std::pair{u"DePage", &PortalSelf::DePage}}) {
+    t.method(name, 0, [self, run](member::MySelf& o, Args&) {
+      (self(o).*run)();
+      return Variant();
+    });
+  }
+  t.method(u"getXML", 2, [self](member::MySelf& o, Args& a) {
+    return Variant(self(o).getXML(rt::CStr(a[0]), a[1]));
+  });
+  t.method(u"getUXML", 1,
+           [self](member::MySelf& o, Args& a) { return self(o).getUXML(rt::CStr(a[0])); });
+  t.method(u"ZQcnGet", 1,
+           [self](member::MySelf& o, Args& a) { return Variant(self(o).ZQcnGet(rt::CStr(a[0]))); });
+  t.method(u"getHtml", 1,
+           [self](member::MySelf& o, Args& a) { return Variant(self(o).getHtml(rt::CStr(a[0]))); });
+  t.method(u"bytes2BSTR", 1,
+           [](member::MySelf&, Args& a) { return Variant(PortalSelf::bytes2BSTR(a[0])); });
 }
 
 }  // namespace
@@ -46,6 +57,7 @@ const MemberDirectory& PortalSelf::members() const {
       static_cast<PortalSelf&>(o).showuserpage();
       return Variant();
     });
+    addModuleMembers(t);
     return t;
   }();
   return table;
@@ -98,6 +110,8 @@ void PortalSelf::UserPageCheck() {
       showuserpage();
     } else if (action == u"showuserpage") {
       showuserpage();
+    } else if (action == u"seluserpagecon") {
+      seluserpagecon();
     }
   }
   CloseConn();

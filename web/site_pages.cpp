@@ -6,6 +6,7 @@
 #include "web/member_pages.h"
 #include "web/pages/friend_site_page.h"
 #include "web/pages/make_file_page.h"
+#include "web/pages/portal_pages.h"
 #include "web/pages/search_page.h"
 #include "web/pages/vote_page.h"
 
@@ -23,8 +24,10 @@ PageTable sitePages(const std::u16string& siteDatabase, std::string_view cgiPath
   pages.add(folder + "vote.asp", votePage);
   // The member pages below /User/.
   MemberSite site{siteDatabase};
-  for (const MemberPage& page : memberPages()) {
-    pages.add(toUtf8(page.path), [site, run = page.run](LocalPage& p) { run(p, site); });
+  for (const auto* list : {&memberPages(), &portalPages()}) {
+    for (const MemberPage& page : *list) {
+      pages.add(toUtf8(page.path), [site, run = page.run](LocalPage& p) { run(p, site); });
+    }
   }
   pages.addBytes(toUtf8(kCodePicturePath), [](LocalPage& page) {
     page.response().head().contentType = u"image/png";

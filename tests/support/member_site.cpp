@@ -13,9 +13,10 @@
 namespace vaxor::test {
 namespace {
 
-SiteOptions memberSiteOptions() {
+SiteOptions memberSiteOptions(http::FetchPolicy fetch) {
   SiteOptions options;
   options.connect = false;
+  options.fetch = std::move(fetch);
   return options;
 }
 
@@ -29,7 +30,7 @@ std::u16string storedSecret(std::u16string_view secret) {
 
 }  // namespace
 
-MemberSite::MemberSite() : site_(memberSiteOptions()) {
+MemberSite::MemberSite(http::FetchPolicy fetch) : site_(memberSiteOptions(std::move(fetch))) {
   site_.sql(readFile(std::filesystem::path(VAXOR_SOURCE_DIR) / "sql" / "member.sql"));
   site_.sql(readFile(std::filesystem::path(VAXOR_SOURCE_DIR) / "sql" / "portal.sql"));
   site_.page().session().set(u"StrCon", Variant(u"Driver=SQLite;Database=site.db"));
@@ -53,8 +54,8 @@ void MemberSite::newRequest() {
   if (now_) site_.page().setNow(*now_);
   Request& q = request();
   q.serverVariables.set(u"REMOTE_ADDR", Variant(u"10.0.0.7"));
-  q.serverVariables.set(u"SERVER_NAME", Variant(u"www.example.com"));
-  q.serverVariables.set(u"SERVER_PORT", Variant(u"80"));
+  q.serverVariables.set(u"SERVER_NAME", Variant(serverName_));
+  q.serverVariables.set(u"SERVER_PORT", Variant(serverPort_));
   q.serverVariables.set(u"HTTPS", Variant(u"off"));
   for (const auto& [name, cookie] : cookieJar_) {
     RequestCookie& sent = q.setCookie(name);
@@ -67,6 +68,12 @@ void MemberSite::newRequest() {
 void MemberSite::setNow(std::u16string_view when) {
   now_ = rt::parseDate(when);
   site_.page().setNow(*now_);
+}
+
+void MemberSite::setServer(std::u16string_view name, std::u16string_view port) {
+  serverName_ = name;
+  serverPort_ = port;
+  newRequest();
 }
 
 MemberAnswer MemberSite::run(std::u16string_view method) {

@@ -23,7 +23,8 @@ struct MemberAnswer {
 
 class MemberSite {
  public:
-  MemberSite();
+  // `fetch`: how the pages fetch remote pages (the portal's feeds).
+  explicit MemberSite(http::FetchPolicy fetch = {});
 
   SiteFixture& site() { return site_; }
   LocalPage& page() { return site_.page(); }
@@ -36,6 +37,8 @@ class MemberSite {
   void newRequest();
   // The clock of the next requests (the site's fixed time until set).
   void setNow(std::u16string_view when);
+  // The server name and port that the next requests were sent to (www.example.com:80 until set).
+  void setServer(std::u16string_view name, std::u16string_view port);
   // Runs a method of the object by name on the current page and collects the answer.
   MemberAnswer run(std::u16string_view method);
   // newRequest, the form fields and action, then the method.
@@ -62,6 +65,7 @@ class MemberSite {
   // The browser's cookies: every cookie a response set, the latest value of each name.
   std::vector<std::pair<std::u16string, ResponseCookie>> cookieJar_;
   std::optional<Date> now_;
+  std::u16string serverName_ = u"www.example.com", serverPort_ = u"80";
 };
 
 // The escaped text of a refusal script with `message`.

@@ -252,3 +252,10 @@ INSERT INTO EC_Price (productid,UserLevel,Price) VALUES (6,9,115);
 
 INSERT INTO Admin (id,UserName,Purview) VALUES (1,'editor',4);
 
+INSERT INTO ModelClass (ClassID,parentid,depth,classname,infotype) VALUES (1,0,0,'本站内容',0);
+INSERT INTO ModelClass (ClassID,parentid,depth,classname,infotype) VALUES (2,0,0,'资讯订阅',0);
+INSERT INTO ModelClass (ClassID,parentid,depth,classname,infotype) VALUES (3,2,1,'国内新闻',0);
+INSERT INTO ModelClass (ClassID,parentid,depth,classname,infotype) VALUES (4,2,1,'科技动态',0);
+INSERT INTO modelcode (modelid,modelname,classid,layoutpath,morelink,isChannel) VALUES (1,'本站最新文章',1,'../rss.xml','/index.html',0);
+INSERT INTO modelcode (modelid,modelname,classid,layoutpath,morelink,isChannel) VALUES (2,'华夏资讯速递',3,'../rss.xml','/index.html',0);
+

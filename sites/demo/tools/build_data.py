@@ -116,6 +116,13 @@ def q(value):
     return "'" + str(value).replace("'", "''") + "'"
 
 
+# The catalogue of the members' portal: classes (id, parent, depth, name) and modules (id, name,
+# class, layout path, more link). The feed of the site's newest articles is published as rss.xml.
+PORTAL_CLASSES = [(1, 0, 0, "本站内容"), (2, 0, 0, "资讯订阅"), (3, 2, 1, "国内新闻"), (4, 2, 1, "科技动态")]
+PORTAL_MODULES = [(1, "本站最新文章", 1, "../rss.xml", "/index.html"),
+                  (2, "华夏资讯速递", 3, "../rss.xml", "/index.html")]
+
+
 def insert(table, row):
     cols = ",".join(row.keys())
     vals = ",".join(q(v) for v in row.values())
@@ -336,6 +343,14 @@ def main():
     out.append("")
 
     out.append(insert("Admin", dict(id=1, UserName="editor", Purview=4)))
+    out.append("")
+
+    for cid, parent, depth, name in PORTAL_CLASSES:
+        out.append(insert("ModelClass", dict(ClassID=cid, parentid=parent, depth=depth, classname=name,
+                                             infotype=0)))
+    for mid, name, cid, layout, more in PORTAL_MODULES:
+        out.append(insert("modelcode", dict(modelid=mid, modelname=name, classid=cid, layoutpath=layout,
+                                            morelink=more, isChannel=0)))
     out.append("")
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, "w", encoding="utf-8", newline="\n") as f:

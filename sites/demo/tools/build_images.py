@@ -337,7 +337,28 @@ def tree_folder(path, open_):
     c.gif(path)
 
 
+def portal_icons():
+    """The small pictures of the portal's boxes and catalogue, below User/images/."""
+    close = Canvas(12, 12, (238, 243, 250))
+    for k in range(2, 10):
+        for x, y in ((k, k), (11 - k, k)):
+            close.rect(x, y, x + 1, y + 1, (200, 40, 40))
+    close.gif("User/images/close.gif")
+    flag = Canvas(12, 12)
+    flag.rect(2, 1, 3, 11, (90, 90, 90))
+    flag.rect(3, 1, 10, 6, (230, 120, 20))
+    flag.gif("User/images/flag-m5.gif")
+    feed = Canvas(12, 12, (240, 130, 30))
+    feed.circle(3, 9, 1.5, (255, 255, 255))
+    for r in (5, 8):
+        for a in range(0, 91, 3):
+            feed.set(int(2 + r * math.cos(math.radians(a))), int(10 - r * math.sin(math.radians(a))),
+                     (255, 255, 255))
+    feed.png("User/images/feed-icon.png")
+
+
 def main():
+    portal_icons()
     for i, (name, caption, palette) in enumerate(TITLE_PICTURES):
         title_picture(name, caption, palette, 100 + i * 7)
     gallery_pictures()
