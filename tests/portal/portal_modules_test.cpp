@@ -18,6 +18,7 @@ namespace {
 http::FetchPolicy loopbackFeeds() {
   http::FetchPolicy policy;
   policy.allowPrivateAddresses = true;
+  policy.hostDelay = std::chrono::milliseconds(0);
   return policy;
 }
 
@@ -179,7 +180,6 @@ TEST_F(PortalModules, HostileFeedsEachShowAMessageInTheirOwnBox) {
   }
   EXPECT_EQ(messages, 3u);
   EXPECT_NE(body.find(u">2. 第2</a><br>"), std::u16string::npos);
-  EXPECT_EQ(std::count(body.begin(), body.end(), u'<') > 0, true);
   const auto opens = [&](std::u16string_view tag) {
     std::size_t n = 0;
     for (std::size_t at = body.find(tag); at != std::u16string::npos; at = body.find(tag, at + 1)) ++n;
