@@ -38,8 +38,10 @@ std::string schema(const char* name) {
 }
 
 std::string feed(int n) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>"
-                    "订阅" + std::to_string(n) + "</title><link>http://news.example.org/</link>";
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>"
+      "订阅" +
+      std::to_string(n) + "</title><link>http://news.example.org/</link>";
   for (int i = 1; i <= 20; ++i) {
     out += "<item><title>第" + std::to_string(n) + "号订阅的第" + std::to_string(i) +
            "条新闻，标题有一些长度</title><link>/news/" + std::to_string(i) +
@@ -73,9 +75,10 @@ class FeedServer {
           request.append(buffer, static_cast<std::size_t>(got));
         }
         const std::string body = feed(n);
-        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n"
-                                   "Connection: close\r\nContent-Length: " +
-                                   std::to_string(body.size()) + "\r\n\r\n" + body;
+        const std::string answer =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n"
+            "Connection: close\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n" + body;
         ssize_t written = write(client, answer.data(), answer.size());
         (void)written;
         close(client);

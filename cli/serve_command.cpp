@@ -143,7 +143,8 @@ int serve(const ServeArgs& args, const std::function<void(web::PageTable&)>& add
                      .trustedProxies = settings.serve.trustedProxies,
                      .maxPageCharacters = settings.maxPageCharacters,
                      .sessionStart = std::move(sessionStart),
-                     .applicationStart = std::move(applicationStart)},
+                     .applicationStart = std::move(applicationStart),
+                     .fetch = settings.fetch},
                     std::move(pages), factory, accessLog, errors);
   web::HttpServer server({.address = address,
                           .port = port,

@@ -43,10 +43,11 @@ std::u16string wholeNumber(const Request& request, std::u16string_view name,
 std::u16string moduleLines(const std::vector<CatalogueModule>& modules, long level) {
   std::u16string out;
   for (const CatalogueModule& module : modules) {
-    out += u"&nbsp;<image src=\"images/feed-icon.png\">&nbsp;<a class=\"hrefline\" "
-           u"onclick=\"mulu('UserPage.asp?modelid=" + module.modelid +
-           u"&action=showpath & Depth = " + rt::CStr(Variant::number(level)) + u" ', " +
-           levelTarget(level) + u")\">" + shortName(module.modelname) + u"</a><br>";
+    out +=
+        u"&nbsp;<image src=\"images/feed-icon.png\">&nbsp;<a class=\"hrefline\" "
+        u"onclick=\"mulu('UserPage.asp?modelid=" +
+        module.modelid + u"&action=showpath & Depth = " + rt::CStr(Variant::number(level)) +
+        u" ', " + levelTarget(level) + u")\">" + shortName(module.modelname) + u"</a><br>";
   }
   return out;
 }
@@ -62,8 +63,8 @@ std::u16string openAllButton(std::u16string_view address, bool webOnly) {
 
 std::u16string addButton(std::u16string_view request, std::u16string_view key) {
   return u"<br>&nbsp;&nbsp;&nbsp;&nbsp;<input type='button' class='bt' value=' 添 加 ' "
-         u"onclick=\"depage('" + attributeText(scriptStringText(request, u'\'')) + u"'," +
-         quotedKey(key) + u")\">";
+         u"onclick=\"depage('" +
+         attributeText(scriptStringText(request, u'\'')) + u"'," + quotedKey(key) + u")\">";
 }
 
 // The name of a channel's search function: the file name of its form without extension,
@@ -114,9 +115,10 @@ void PortalSelf::UserPage() {
         const long level = rt::CLng(Variant(wholeNumber(q, u"depth", u"0"))) + 1;
         answer = readSiteFile(server(), module->layoutpath);
         if (std::u16string n = searchFunctionName(module->layoutpath); !n.empty()) {
-          answer += u"<br>&nbsp;&nbsp;&nbsp;&nbsp;<input type='button' class='bt' value=' 搜 索 ' "
-                    u"onclick=\"" + n + u"Search('" + n + u"'," + modelid + u"," +
-                    levelTarget(level) + u");\">";
+          answer +=
+              u"<br>&nbsp;&nbsp;&nbsp;&nbsp;<input type='button' class='bt' value=' 搜 索 ' "
+              u"onclick=\"" +
+              n + u"Search('" + n + u"'," + modelid + u"," + levelTarget(level) + u");\">";
         }
       }
     } else if (action == u"showxml") {
@@ -126,10 +128,10 @@ void PortalSelf::UserPage() {
       if (!read.feed || read.feed->channelTitle.empty()) {
         answer = u"解析失败，请确认你的URL！";
       } else {
-        answer = feedItemsMarkup(*read.feed, address, 12, getUrl()) +
-                 addButton(u"DePage.asp?action=addxml&XMLUrl=" + sent,
-                           boxKey(MD5(address, false))) +
-                 openAllButton(read.feed->channelLink, true);
+        answer =
+            feedItemsMarkup(*read.feed, address, 12, getUrl()) +
+            addButton(u"DePage.asp?action=addxml&XMLUrl=" + sent, boxKey(MD5(address, false))) +
+            openAllButton(read.feed->channelLink, true);
       }
     } else {
       const std::u16string parentid = wholeNumber(q, u"parentid", u"0");
@@ -137,10 +139,11 @@ void PortalSelf::UserPage() {
       if (!classes.empty()) {
         const long level = classes.front().depth + 1;
         for (const CatalogueClass& c : classes) {
-          answer += u"&nbsp;<image src=\"images/flag-m5.gif\">&nbsp;<a class=\"hrefline\" "
-                    u"onclick=\"mulu('UserPage.asp?parentid=" + c.classid + u"&depth=" +
-                    rt::CStr(Variant::number(level)) + u"', " + levelTarget(level) + u")\">" +
-                    shortName(c.classname) + u"</a><br>";
+          answer +=
+              u"&nbsp;<image src=\"images/flag-m5.gif\">&nbsp;<a class=\"hrefline\" "
+              u"onclick=\"mulu('UserPage.asp?parentid=" +
+              c.classid + u"&depth=" + rt::CStr(Variant::number(level)) + u"', " +
+              levelTarget(level) + u")\">" + shortName(c.classname) + u"</a><br>";
         }
         answer += moduleLines(classModules(connection(), parentid), level);
       } else {

@@ -16,7 +16,9 @@ std::u16string schemeAndHost(std::u16string_view url) {
   return base;
 }
 
-std::u16string number(std::size_t n) { return rt::CStr(Variant::number(static_cast<int64_t>(n))); }
+std::u16string number(std::size_t n) {
+  return rt::CStr(Variant::number(static_cast<int64_t>(n)));
+}
 
 }  // namespace
 

@@ -35,8 +35,8 @@ class FeedCache {
 
   void keep(const std::string& key, FeedRead read) {
     const auto now = Clock::now();
-    const auto until = now + (read.feed ? Clock::duration(kFeedFresh)
-                                        : Clock::duration(kFailedFeedFresh));
+    const auto until =
+        now + (read.feed ? Clock::duration(kFeedFresh) : Clock::duration(kFailedFeedFresh));
     std::lock_guard lock(mutex_);
     if (entries_.size() >= kCachedFeeds && !entries_.contains(key)) {
       std::erase_if(entries_, [now](const auto& entry) { return entry.second.until <= now; });
@@ -102,6 +102,8 @@ FeedRead readFeed(std::u16string_view url, const http::FetchPolicy& site) {
   return read;
 }
 
-void forgetFeeds() { FeedCache::process().clear(); }
+void forgetFeeds() {
+  FeedCache::process().clear();
+}
 
 }  // namespace vaxor::portal

@@ -69,7 +69,8 @@ void PortalSelf::DePage() {
         if (title.size() > 20) title = title.substr(0, 20) + u"...";
         const std::u16string page = currentPage();
         const std::u16string key = boxKey(MD5(address, false));
-        const std::u16string id = addModule(connection(), userId, page, title + u"$|$" + address, now());
+        const std::u16string id =
+            addModule(connection(), userId, page, title + u"$|$" + address, now());
         response().Write(boxHead(key, title, id) +
                          feedItemsMarkup(*read.feed, address, 0, getUrl()) +
                          readAllLink(read.feed->channelLink, true) + u"</div>");
@@ -78,8 +79,8 @@ void PortalSelf::DePage() {
       const std::u16string modelid = db::sqlIntegerText(Variant(q.item(u"modelid")));
       if (auto module = catalogueModule(connection(), modelid)) {
         const std::u16string page = currentPage();
-        const std::u16string id = addModule(connection(), userId, page,
-                                            module->modelname + u"$|$" + modelid, now());
+        const std::u16string id =
+            addModule(connection(), userId, page, module->modelname + u"$|$" + modelid, now());
         const std::u16string layout = feedAddressOf(module->layoutpath);
         const std::u16string items = layout.find(u"://") != std::u16string::npos
                                          ? feedItems(layout, 12)

@@ -87,12 +87,11 @@ void PortalSelf::seluserpagecon() {
   std::vector<StoredModule> modules;
   {
     db::Recordset rs;
-    rs.open(u"select PageContent,id from [UserPageCon] where PageNum = " + page +
-                u" and userid =" + userId + u" order by PageTime Asc",
+    rs.open(u"select PageContent,id from [UserPageCon] where PageNum = " + page + u" and userid =" +
+                userId + u" order by PageTime Asc",
             connection());
     for (; !rs.eof(); rs.moveNext()) {
-      modules.push_back(
-          parseModule(rt::CStr(rs.field(u"id")), rt::text(rs.field(u"PageContent"))));
+      modules.push_back(parseModule(rt::CStr(rs.field(u"id")), rt::text(rs.field(u"PageContent"))));
     }
     rs.close();
   }

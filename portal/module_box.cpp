@@ -6,7 +6,9 @@
 
 namespace vaxor::portal {
 
-std::u16string boxKey(std::u16string_view suffix) { return u"bodybar_" + std::u16string(suffix); }
+std::u16string boxKey(std::u16string_view suffix) {
+  return u"bodybar_" + std::u16string(suffix);
+}
 
 std::u16string quotedKey(std::u16string_view key) {
   return u"'" + attributeText(scriptStringText(key, u'\'')) + u"'";

@@ -14,10 +14,11 @@ namespace {
 // A GET of `url`; ScriptError when no whole answer arrives.
 std::shared_ptr<http::XmlHttpRequest> get(const http::FetchPolicy& policy, std::u16string_view url,
                                           std::u16string_view contentType = {}) {
-  auto request = std::make_shared<http::XmlHttpRequest>(u"Microsoft.XMLHTTP", policy,
-                                                        std::filesystem::path());
+  auto request =
+      std::make_shared<http::XmlHttpRequest>(u"Microsoft.XMLHTTP", policy, std::filesystem::path());
   request->open(Variant(u"GET"), Variant(url));
-  if (!contentType.empty()) request->setRequestHeader(Variant(u"Content-Type"), Variant(contentType));
+  if (!contentType.empty())
+    request->setRequestHeader(Variant(u"Content-Type"), Variant(contentType));
   request->send(Variant());
   return request;
 }

@@ -21,9 +21,9 @@ long tabPosition(const Request& request) {
 // The members of the module area, the catalogue and the fetch helpers.
 void addModuleMembers(MemberTable<member::MySelf>& t) {
   auto self = [](member::MySelf& o) -> PortalSelf& { return static_cast<PortalSelf&>(o); };
-  for (auto [name, run] : {std::pair{u"seluserpagecon", &PortalSelf::seluserpagecon},
-                           std::pair{u"UserPage", &PortalSelf::UserPage},
-                           std::pair{u"DePage", &PortalSelf::DePage}}) {
+  for (auto [name, run] :
+       {std::pair{u"seluserpagecon", &PortalSelf::seluserpagecon},
+        std::pair{u"UserPage", &PortalSelf::UserPage}, std::pair{u"DePage", &PortalSelf::DePage}}) {
     t.method(name, 0, [self, run](member::MySelf& o, Args&) {
       (self(o).*run)();
       return Variant();

@@ -90,6 +90,7 @@ HttpResponse WebSite::runPage(const HttpRequest& request, const RequestPath& pat
   settings.syslog = options_.syslog;
   settings.maxPageCharacters = options_.maxPageCharacters;
   settings.application = application_;
+  settings.fetch = options_.fetch;
   LocalPage page(factory_, settings);
   page.session().contents() = session.values;
   for (const auto& [key, value] : options_.sessionStart.items()) {

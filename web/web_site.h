@@ -44,6 +44,8 @@ struct WebSiteOptions {
   // values set when the site starts. "connstr" defaults to `siteDatabase`.
   KeyedValues sessionStart;
   KeyedValues applicationStart;
+  // How pages fetch remote pages (the portal's feeds): the site's fetch settings.
+  http::FetchPolicy fetch{};
 };
 
 class WebSite : public HttpHandler {

@@ -53,25 +53,23 @@ Variant elementsNamed(const Document& document, pugi::xml_node below, const Vari
 const MemberDirectory& DomElement::members() const {
   static const MemberTable<DomElement> table =
       MemberTable<DomElement>()
-          .property(u"text", [](DomElement& e, Args&) { return Variant(elementText(e.node_)); },
-                    nullptr)
-          .property(u"nodeName",
-                    [](DomElement& e, Args&) { return Variant(fromUtf8(e.node_.name())); },
-                    nullptr)
-          .method(u"getElementsByTagName", 1, [](DomElement& e, Args& a) {
-            return elementsNamed(e.document_, e.node_, a[0]);
-          });
+          .property(
+              u"text", [](DomElement& e, Args&) { return Variant(elementText(e.node_)); }, nullptr)
+          .property(
+              u"nodeName", [](DomElement& e, Args&) { return Variant(fromUtf8(e.node_.name())); },
+              nullptr)
+          .method(u"getElementsByTagName", 1,
+                  [](DomElement& e, Args& a) { return elementsNamed(e.document_, e.node_, a[0]); });
   return table;
 }
 
 const MemberDirectory& DomNodeList::members() const {
   static const MemberTable<DomNodeList> table =
       MemberTable<DomNodeList>()
-          .property(u"length",
-                    [](DomNodeList& l, Args&) {
-                      return Variant(static_cast<int32_t>(l.nodes_.size()));
-                    },
-                    nullptr)
+          .property(
+              u"length",
+              [](DomNodeList& l, Args&) { return Variant(static_cast<int32_t>(l.nodes_.size())); },
+              nullptr)
           .method(u"item", 1, [](DomNodeList& l, Args& a) { return l.item(a[0]); })
           .defaultMember(u"item");
   return table;
@@ -116,9 +114,8 @@ const MemberDirectory& DomDocument::members() const {
     setting(t, u"async", &DomDocument::async_);
     setting(t, u"validateOnParse", &DomDocument::validateOnParse_);
     setting(t, u"resolveExternals", &DomDocument::resolveExternals_);
-    t.method(u"loadXML", 1, [](DomDocument& d, Args& a) {
-      return Variant(d.loadXML(rt::CStr(a[0])));
-    });
+    t.method(u"loadXML", 1,
+             [](DomDocument& d, Args& a) { return Variant(d.loadXML(rt::CStr(a[0]))); });
     t.method(u"getElementsByTagName", 1, [](DomDocument& d, Args& a) {
       return elementsNamed(d.document_, *d.document_, a[0]);
     });
@@ -130,8 +127,8 @@ const MemberDirectory& DomDocument::members() const {
           return Variant(ObjectPtr(std::make_shared<DomElement>(d.document_, root)));
         },
         nullptr);
-    t.property(u"parseErrorText", [](DomDocument& d, Args&) { return Variant(d.parseError()); },
-               nullptr);
+    t.property(
+        u"parseErrorText", [](DomDocument& d, Args&) { return Variant(d.parseError()); }, nullptr);
     return t;
   }();
   return table;
@@ -140,7 +137,8 @@ const MemberDirectory& DomDocument::members() const {
 void registerXmlObjects(ObjectFactory& factory) {
   for (std::u16string_view id : {u"Microsoft.XMLDOM", u"Msxml2.DOMDocument"}) {
     const std::u16string progId(id);
-    factory.add(progId, [progId](ScriptingContext&) { return std::make_shared<DomDocument>(progId); });
+    factory.add(progId,
+                [progId](ScriptingContext&) { return std::make_shared<DomDocument>(progId); });
   }
 }
 

@@ -47,8 +47,8 @@ std::u16string loadDocument(pugi::xml_document& document, std::string_view bytes
       document.load_buffer(utf8.data(), utf8.size(),
                            pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
   if (!parsed) {
-    return fromUtf8(parsed.description()) + u"（位置 " +
-           rt::CStr(Variant::number(parsed.offset)) + u"）";
+    return fromUtf8(parsed.description()) + u"（位置 " + rt::CStr(Variant::number(parsed.offset)) +
+           u"）";
   }
   if (!document.document_element()) return u"文档没有根元素";
   return {};

@@ -17,7 +17,8 @@ std::string item(std::string_view title, std::string_view link, std::string_view
 
 std::string rss(const std::string& items) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>频道"
-         "</title><link>http://news.example.org/</link>" + items + "</channel></rss>";
+         "</title><link>http://news.example.org/</link>" +
+         items + "</channel></rss>";
 }
 
 std::string numbered(int count) {
@@ -50,7 +51,8 @@ TEST(FeedMarkup, ItemsAsTheBoxListsThem) {
        "<a href='http://a.example/5' title='D' target=_blank>5. t5</a><br>"
        "<a href='http://a.example/6' title='D' target=_blank>6. t6</a><br>"},
       {"cut 12 of a 20-character title, title and date as hint",
-       rss(item("一二三四五六七八九十一二三四五六七八九十", "http://a.example/x", "Sat, 3 May 2008")),
+       rss(item("一二三四五六七八九十一二三四五六七八九十", "http://a.example/x",
+                "Sat, 3 May 2008")),
        u"http://f.example/rss.xml", 12,
        "<a href='http://a.example/x' title='一二三四五六七八九十一二三四五六七八九十 Sat, 3 May "
        "2008' target=_blank>1. 一二三四五六七八九十一二...</a><br>"},
@@ -66,7 +68,8 @@ TEST(FeedMarkup, ItemsAsTheBoxListsThem) {
        rss(item("r", "/news/1.html")), u"/rss.xml", 0,
        "<a href='http://www.site.example/news/1.html' title='D' target=_blank>1. r</a><br>"},
       {"a feed without items lists nothing", rss(""), u"http://f.example/rss.xml", 0, ""},
-      {"script in a title stays text", rss(item("&lt;script&gt;alert(1)&lt;/script&gt;", "http://a.example/'", "\"x\"")),
+      {"script in a title stays text",
+       rss(item("&lt;script&gt;alert(1)&lt;/script&gt;", "http://a.example/'", "\"x\"")),
        u"http://f.example/rss.xml", 0,
        "<a href='http://a.example/&#39;' title='&quot;x&quot;' target=_blank>1. "
        "&lt;script&gt;alert(1)&lt;/script&gt;</a><br>"},
@@ -95,7 +98,8 @@ TEST(FeedMarkup, DocumentsThatExpandNothingAndReadNothing) {
       item("&d;", "http://a.example/") + "</channel></rss>";
   const std::string external =
       "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-      "<rss><channel><title>t</title>" + item("&x;", "http://a.example/") + "</channel></rss>";
+      "<rss><channel><title>t</title>" +
+      item("&x;", "http://a.example/") + "</channel></rss>";
   for (const std::string& bytes : {bomb, external}) {
     std::u16string error;
     auto feed = portal::parseFeed(bytes, error);

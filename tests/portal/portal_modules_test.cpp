@@ -23,8 +23,9 @@ http::FetchPolicy loopbackFeeds() {
 }
 
 std::string rss(std::string_view title, int items, std::string_view itemTitle = "第") {
-  std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>" +
-                    std::string(title) + "</title><link>http://news.example.org/</link>";
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>" +
+      std::string(title) + "</title><link>http://news.example.org/</link>";
   for (int i = 1; i <= items; ++i) {
     out += "<item><title>" + std::string(itemTitle) + std::to_string(i) + "</title><link>/a/" +
            std::to_string(i) + ".html</link><pubDate>2008-5-3</pubDate></item>";
@@ -46,7 +47,8 @@ class PortalModules : public ::testing::Test {
         "(1, 0, 0, '新闻'), (2, 0, 0, '一二三四五六七八九十一二'), (3, 1, 1, '国内');"
         "INSERT INTO modelcode (modelid, modelname, classid, layoutpath, morelink, isChannel) "
         "VALUES (7, '站内新闻', 1, '../rss.xml', '/news/', 0), "
-        "(8, '外部', 3, '" + server.url("/other.xml") + "', 'http://o.example/', 0)");
+        "(8, '外部', 3, '" +
+        server.url("/other.xml") + "', 'http://o.example/', 0)");
     server.serve("/other.xml", rss("外部", 1));
   }
 
@@ -56,7 +58,8 @@ class PortalModules : public ::testing::Test {
   }
 
   int64_t count(const std::string& where) {
-    auto rs = m.site().connection().execute(fromUtf8("select count(*) from UserPageCon where " + where));
+    auto rs =
+        m.site().connection().execute(fromUtf8("select count(*) from UserPageCon where " + where));
     int64_t n = rt::CLng(rs->field(0));
     rs->close();
     return n;
@@ -75,14 +78,19 @@ TEST_F(PortalModules, AFeedBoxIsExactAndTheSameAddressAddsOnce) {
   MemberAnswer first = call(u"DePage", u"addxml", {{u"XMLUrl", url}});
   const std::u16string key = u"bodybar_" + member::md5Text(url, false);
   const std::u16string port = fromUtf8(std::to_string(server.port()));
-  const std::u16string items =
-      u"<a href='http://127.0.0.1:" + port + u"/a/1.html' title='2008-5-3' target=_blank>1. 第1</a><br>"
-      u"<a href='http://127.0.0.1:" + port + u"/a/2.html' title='2008-5-3' target=_blank>2. 第2</a><br>";
-  EXPECT_EQ(first.body,
-            u"<div id='mainbodyhead'><div id='tx'>站内新闻</div><div id='ima'><a class=\"hrefline\" "
-            u"onclick=\"gbdiv('" + key + u"',1)\"><img src='images/close.gif' border=0 alt='删除'>"
-            u"</a></div></div><div id='mainbodycontent'>" + items +
-            u"<br>&nbsp;&nbsp;<a href=http://news.example.org/ target='_blank'>读取全部</a></div>");
+  const std::u16string items = u"<a href='http://127.0.0.1:" + port +
+                               u"/a/1.html' title='2008-5-3' target=_blank>1. 第1</a><br>"
+                               u"<a href='http://127.0.0.1:" +
+                               port + u"/a/2.html' title='2008-5-3' target=_blank>2. 第2</a><br>";
+  EXPECT_EQ(
+      first.body,
+      u"<div id='mainbodyhead'><div id='tx'>站内新闻</div><div id='ima'><a class=\"hrefline\" "
+      u"onclick=\"gbdiv('" +
+          key +
+          u"',1)\"><img src='images/close.gif' border=0 alt='删除'>"
+          u"</a></div></div><div id='mainbodycontent'>" +
+          items +
+          u"<br>&nbsp;&nbsp;<a href=http://news.example.org/ target='_blank'>读取全部</a></div>");
 
   // The second add of the same address answers the box of the module already there.
   call(u"DePage", u"add", {{u"modelid", u"7"}});
@@ -93,10 +101,14 @@ TEST_F(PortalModules, AFeedBoxIsExactAndTheSameAddressAddsOnce) {
   // The page shows both boxes in the order they were added; the feed's box exactly.
   MemberAnswer area = call(u"UserPageCheck", u"seluserpagecon", {{u"id", u"1"}});
   EXPECT_TRUE(area.body.starts_with(
-      u"<div id='" + key + u"' class='UserPageCon'><div id='mainbodyhead'><div id='tx'>站内新闻"
-      u"</div><div id='ima'><a class=\"hrefline\" onclick=\"gbdiv('" + key + u"',1)\"><img "
+      u"<div id='" + key +
+      u"' class='UserPageCon'><div id='mainbodyhead'><div id='tx'>站内新闻"
+      u"</div><div id='ima'><a class=\"hrefline\" onclick=\"gbdiv('" +
+      key +
+      u"',1)\"><img "
       u"src='images/close.gif' border=0 alt='删除'></a></div></div><div id='mainbodycontent'>" +
-      items + u"<br>&nbsp;&nbsp;<a href=http://news.example.org/ target='_blank'>读取全部</a>"
+      items +
+      u"<br>&nbsp;&nbsp;<a href=http://news.example.org/ target='_blank'>读取全部</a>"
       u"</div></div><div id='bodybar_7' class='UserPageCon'>"))
       << u8(area.body);
   EXPECT_TRUE(area.body.ends_with(
@@ -108,9 +120,13 @@ TEST_F(PortalModules, AFeedBoxIsExactAndTheSameAddressAddsOnce) {
 }
 
 TEST_F(PortalModules, ModuleNumbersFollowThePageAndRemovalTouchesOnlyTheMembersOwn) {
-  m.site().sql("INSERT INTO UserPageCon (ID, UserID, PageNum, PageContent, PageTime) VALUES "
-               "(4, " + std::to_string(userId) + ", 1, 'x$|$9', '2008-01-01'), "
-               "(4, " + std::to_string(other) + ", 1, 'y$|$9', '2008-01-01')");
+  m.site().sql(
+      "INSERT INTO UserPageCon (ID, UserID, PageNum, PageContent, PageTime) VALUES "
+      "(4, " +
+      std::to_string(userId) +
+      ", 1, 'x$|$9', '2008-01-01'), "
+      "(4, " +
+      std::to_string(other) + ", 1, 'y$|$9', '2008-01-01')");
   MemberAnswer added = call(u"DePage", u"add", {{u"modelid", u"8"}});
   EXPECT_NE(added.body.find(u"gbdiv('bodybar_8',5)"), std::u16string::npos) << u8(added.body);
   // A catalogue feed with an absolute address lists with titles cut at 12.
@@ -135,23 +151,26 @@ TEST_F(PortalModules, ModuleNumbersFollowThePageAndRemovalTouchesOnlyTheMembersO
 }
 
 TEST_F(PortalModules, HostileFeedsEachShowAMessageInTheirOwnBox) {
-  server.serve("/script.xml",
-               "<rss><channel><title>&lt;script&gt;t&lt;/script&gt;</title><link>javascript:alert(1)"
-               "</link><item><title>&lt;img src=x onerror=alert(1)&gt;</title>"
-               "<link>javascript://%0Aalert(1)</link><pubDate>'\"</pubDate></item></channel></rss>");
-  server.serve("/bomb.xml",
-               "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
-               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
-               "<rss><channel><title>b</title><item><title>&c;</title><link>http://b.example/</link>"
-               "</item></channel></rss>");
-  server.serve("/entity.xml",
-               "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-               "<rss><channel><title>e</title><item><title>&x;</title><link>http://e.example/</link>"
-               "</item></channel></rss>");
+  server.serve(
+      "/script.xml",
+      "<rss><channel><title>&lt;script&gt;t&lt;/script&gt;</title><link>javascript:alert(1)"
+      "</link><item><title>&lt;img src=x onerror=alert(1)&gt;</title>"
+      "<link>javascript://%0Aalert(1)</link><pubDate>'\"</pubDate></item></channel></rss>");
+  server.serve(
+      "/bomb.xml",
+      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+      "<rss><channel><title>b</title><item><title>&c;</title><link>http://b.example/</link>"
+      "</item></channel></rss>");
+  server.serve(
+      "/entity.xml",
+      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+      "<rss><channel><title>e</title><item><title>&x;</title><link>http://e.example/</link>"
+      "</item></channel></rss>");
   server.serve("/broken.xml", "<rss><channel><title>b</title><item>");
   server.serve("/gone.xml", "gone", "Status: 404 Not Found");
-  const std::vector<std::string> paths = {"/script.xml", "/bomb.xml",   "/entity.xml",
+  const std::vector<std::string> paths = {"/script.xml",       "/bomb.xml",   "/entity.xml",
                                           "/bytes?n=52428800", "/broken.xml", "/gone.xml",
                                           "/rss.xml"};
   std::string rows;
@@ -162,7 +181,8 @@ TEST_F(PortalModules, HostileFeedsEachShowAMessageInTheirOwnBox) {
             std::to_string(id) + "')";
     ++id;
   }
-  m.site().sql("INSERT INTO UserPageCon (ID, UserID, PageNum, PageContent, PageTime) VALUES " + rows);
+  m.site().sql("INSERT INTO UserPageCon (ID, UserID, PageNum, PageContent, PageTime) VALUES " +
+               rows);
 
   const std::u16string body = call(u"UserPageCheck", u"seluserpagecon", {{u"id", u"1"}}).body;
   EXPECT_EQ(body.find(u"<script"), std::u16string::npos);
@@ -182,7 +202,8 @@ TEST_F(PortalModules, HostileFeedsEachShowAMessageInTheirOwnBox) {
   EXPECT_NE(body.find(u">2. 第2</a><br>"), std::u16string::npos);
   const auto opens = [&](std::u16string_view tag) {
     std::size_t n = 0;
-    for (std::size_t at = body.find(tag); at != std::u16string::npos; at = body.find(tag, at + 1)) ++n;
+    for (std::size_t at = body.find(tag); at != std::u16string::npos; at = body.find(tag, at + 1))
+      ++n;
     return n;
   };
   EXPECT_EQ(opens(u"<div"), opens(u"</div>")) << "every box is closed";
@@ -203,12 +224,13 @@ TEST(PortalFeedAddresses, APrivateAddressIsNotFetchedUnlessTheSiteAllowsIt) {
 }
 
 TEST_F(PortalModules, CatalogueLevelsAndPreviews) {
-  EXPECT_EQ(call(u"UserPage", u"", {{u"parentid", u"0"}}).body,
-            u"&nbsp;<image src=\"images/flag-m5.gif\">&nbsp;<a class=\"hrefline\" "
-            u"onclick=\"mulu('UserPage.asp?parentid=1&depth=1', 'topbar_1')\">新闻</a><br>"
-            u"&nbsp;<image src=\"images/flag-m5.gif\">&nbsp;<a class=\"hrefline\" "
-            u"onclick=\"mulu('UserPage.asp?parentid=2&depth=1', 'topbar_1')\">一二三四五六七八九十..."
-            u"</a><br>");
+  EXPECT_EQ(
+      call(u"UserPage", u"", {{u"parentid", u"0"}}).body,
+      u"&nbsp;<image src=\"images/flag-m5.gif\">&nbsp;<a class=\"hrefline\" "
+      u"onclick=\"mulu('UserPage.asp?parentid=1&depth=1', 'topbar_1')\">新闻</a><br>"
+      u"&nbsp;<image src=\"images/flag-m5.gif\">&nbsp;<a class=\"hrefline\" "
+      u"onclick=\"mulu('UserPage.asp?parentid=2&depth=1', 'topbar_1')\">一二三四五六七八九十..."
+      u"</a><br>");
   EXPECT_EQ(call(u"UserPage", u"", {{u"parentid", u"1"}, {u"depth", u"1"}}).body,
             u"&nbsp;<image src=\"images/flag-m5.gif\">&nbsp;<a class=\"hrefline\" "
             u"onclick=\"mulu('UserPage.asp?parentid=3&depth=2', 'topbar_2')\">国内</a><br>"
@@ -244,7 +266,8 @@ TEST_F(PortalModules, CatalogueLevelsAndPreviews) {
 
 TEST_F(PortalModules, APageJustDeletedShowsNoModulesAndAFirstVisitShowsPageOne) {
   call(u"DePage", u"add", {{u"modelid", u"7"}});
-  EXPECT_NE(call(u"UserPageCheck", u"seluserpagecon").body.find(u"bodybar_7"), std::u16string::npos);
+  EXPECT_NE(call(u"UserPageCheck", u"seluserpagecon").body.find(u"bodybar_7"),
+            std::u16string::npos);
   // The page shown was deleted last: no modules until another page is chosen.
   m.newRequest();
   m.request().setCookie(u"JXUserPage").value = u"1";

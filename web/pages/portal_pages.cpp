@@ -23,7 +23,8 @@ void portalPage(LocalPage& page, const MemberSite& site) {
   signInFromCookie(page.context(), site);
   if (rt::text(page.session().get(u"VBUserID")).empty()) page.response().Redirect(u"UserLogin.htm");
   std::ifstream in(page.server().mapInside(kPortalPageFile, LinkUse::Whole), std::ios::binary);
-  if (!in) throw ScriptError(err::FileNotFound, u"找不到门户页面：" + std::u16string(kPortalPageFile));
+  if (!in)
+    throw ScriptError(err::FileNotFound, u"找不到门户页面：" + std::u16string(kPortalPageFile));
   std::ostringstream bytes;
   bytes << in.rdbuf();
   page.response().head().headers.emplace_back(u"Cache-Control", u"no-store");
