@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,7 +16,9 @@
 #include "incremental/article_states.h"
 #include "incremental/run_recorder.h"
 
-struct sqlite3;
+namespace vaxor {
+class StateFile;
+}  // namespace vaxor
 
 namespace vaxor::incremental {
 
@@ -61,7 +64,7 @@ class PublishState {
   void insertArticles(const ArticleStates& articles);
   void setInputs(const std::string& inputs);
 
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<StateFile> file_;
 };
 
 }  // namespace vaxor::incremental
