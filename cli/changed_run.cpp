@@ -226,10 +226,14 @@ void recordCompleteRun(PublishRun& run) {
   const SiteSettings& settings = run.settings();
   const std::unordered_set<int64_t> selected = selectedArticles(run);
   incremental::OwnerRecords records = run.takeRecords();
+  std::set<std::u16string> listQueries;
+  for (const auto& [owner, record] : records) {
+    for (const auto& window : record.windows) listQueries.insert(window.keyQuery);
+  }
   incremental::PublishState state(stateFile(settings));
   SiteDatabase site(settings);
-  state.replaceAll(inputsDigest(settings, *site), incremental::readArticleStates(*site, selected),
-                   records);
+  state.replaceAll(inputsDigest(settings, *site),
+                   incremental::readArticleStates(*site, selected, listQueries), records);
 }
 
 ChangedSummary publishChanged(PublishRun& run, PublishProgress& progress, bool dryRun,
@@ -240,16 +244,22 @@ ChangedSummary publishChanged(PublishRun& run, PublishProgress& progress, bool d
   std::optional<incremental::Rebuilds> rebuilds;
   incremental::ArticleStates now;
   std::string inputs;
+  std::string listColumns;
   {
     SiteDatabase site(settings);
     inputs = inputsDigest(settings, *site);
     if (state.inputs() != inputs) return everything(run, progress, dryRun, out);
-    now = incremental::readArticleStates(*site, selectedArticles(run));
-    const incremental::ArticleStates before = state.articles();
     const std::vector<incremental::StoredWindow> windows = state.windows();
+    std::set<std::u16string> listQueries;
+    for (const auto& stored : windows) listQueries.insert(stored.window.keyQuery);
+    incremental::ArticleRead read =
+        incremental::readArticleStates(*site, selectedArticles(run), listQueries);
+    now = std::move(read.states);
+    listColumns = read.listColumns;
+    const incremental::ArticleStates before = state.articles();
     const std::set<OwnerKey> everyArticle = state.ownersReadingEveryArticle();
     rebuilds = incremental::findRebuilds(
-        {before, now, windows, everyArticle,
+        {before, now, windows, everyArticle, listColumns == state.listColumns(),
          [&](const std::u16string& query) { return incremental::listKeys(*site, query); }});
   }
   if (dryRun) {
@@ -268,6 +278,7 @@ ChangedSummary publishChanged(PublishRun& run, PublishProgress& progress, bool d
       removeStalePages(settings, state, update.wholeOwners, rebuilds->articlesRemoved);
   for (int64_t id : rebuilds->articlesRemoved) update.ownersGone.push_back({u"article", id});
   update.inputs = inputs;
+  update.listColumns = listColumns;
   for (int64_t id : rebuilds->changed) {
     auto found = now.find(id);
     if (found == now.end()) {

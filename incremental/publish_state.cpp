@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS Meta (Name TEXT PRIMARY KEY, Value TEXT);
 CREATE TABLE IF NOT EXISTS Article (ArticleID INTEGER PRIMARY KEY, Digest TEXT, Classid INTEGER,
-  KeyVAX TEXT, Listed INTEGER, Selected INTEGER);
+  KeyVAX TEXT, Listed INTEGER, Selected INTEGER, ListDigest TEXT);
 CREATE TABLE IF NOT EXISTS Owner (Kind TEXT, ID INTEGER, EveryArticle INTEGER,
   PRIMARY KEY (Kind, ID));
 CREATE TABLE IF NOT EXISTS Page (Path TEXT PRIMARY KEY, Kind TEXT, ID INTEGER);
@@ -56,7 +56,12 @@ class OwnerWriter {
 }  // namespace
 
 PublishState::PublishState(const std::filesystem::path& file)
-    : file_(std::make_unique<StateFile>(file, "publish state", kSchema)) {}
+    : file_(std::make_unique<StateFile>(file, "publish state", kSchema)) {
+  // A state kept by an older program lacks the list digests; its run is not complete for this
+  // one either (the program is among the inputs), so the column may start empty.
+  StateStatement columns(*file_, "SELECT 1 FROM pragma_table_info('Article') WHERE name='ListDigest'");
+  if (!columns.step()) exec("ALTER TABLE Article ADD COLUMN ListDigest TEXT");
+}
 
 PublishState::~PublishState() = default;
 
@@ -64,16 +69,25 @@ void PublishState::exec(const char* sql) {
   file_->exec(sql);
 }
 
-std::optional<std::string> PublishState::inputs() {
-  StateStatement st(*file_, "SELECT Value FROM Meta WHERE Name='inputs'");
+std::optional<std::string> PublishState::meta(const char* name) {
+  StateStatement st(*file_, "SELECT Value FROM Meta WHERE Name=?1");
+  st.bind(1, std::string_view(name));
   if (!st.step() || st.isNull(0)) return std::nullopt;
   return st.text(0);
 }
 
-void PublishState::setInputs(const std::string& inputs) {
-  StateStatement(*file_, "INSERT OR REPLACE INTO Meta (Name, Value) VALUES ('inputs', ?1)")
-      .bind(1, std::string_view(inputs))
-      .run();
+std::optional<std::string> PublishState::inputs() {
+  return meta("inputs");
+}
+
+std::string PublishState::listColumns() {
+  return meta("listColumns").value_or("");
+}
+
+void PublishState::setInputs(const std::string& inputs, const std::string& listColumns) {
+  StateStatement set(*file_, "INSERT OR REPLACE INTO Meta (Name, Value) VALUES (?1, ?2)");
+  set.bind(1, std::string_view("listColumns")).bind(2, std::string_view(listColumns)).run();
+  set.bind(1, std::string_view("inputs")).bind(2, std::string_view(inputs)).run();
 }
 
 void PublishState::markIncomplete() {
@@ -83,7 +97,7 @@ void PublishState::markIncomplete() {
 ArticleStates PublishState::articles() {
   ArticleStates states;
   StateStatement st(*file_,
-               "SELECT ArticleID, Digest, Classid, KeyVAX, Listed, Selected FROM "
+               "SELECT ArticleID, Digest, Classid, KeyVAX, Listed, Selected, ListDigest FROM "
                "Article");
   while (st.step()) {
     ArticleState& s = states[st.integer(0)];
@@ -92,6 +106,7 @@ ArticleStates PublishState::articles() {
     s.keywords = st.wide(3);
     s.listed = st.integer(4) != 0;
     s.selected = st.integer(5) != 0;
+    s.listDigest = st.text(6);
   }
   return states;
 }
@@ -138,7 +153,7 @@ std::vector<std::u16string> PublishState::pagesOf(const OwnerKey& owner) {
 void PublishState::insertArticles(const ArticleStates& articles) {
   StateStatement insert(*file_,
                    "INSERT OR REPLACE INTO Article (ArticleID, Digest, Classid, KeyVAX, Listed, "
-                   "Selected) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+                   "Selected, ListDigest) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   for (const auto& [id, s] : articles) {
     insert.bind(1, id)
         .bind(2, std::string_view(s.digest))
@@ -146,21 +161,22 @@ void PublishState::insertArticles(const ArticleStates& articles) {
         .bind(4, std::u16string_view(s.keywords))
         .bind(5, s.listed ? 1 : 0)
         .bind(6, s.selected ? 1 : 0)
+        .bind(7, std::string_view(s.listDigest))
         .run();
   }
 }
 
-void PublishState::replaceAll(const std::string& inputs, const ArticleStates& articles,
+void PublishState::replaceAll(const std::string& inputs, const ArticleRead& articles,
                               OwnerRecords& owners) {
   exec("BEGIN");
   try {
     exec(
         "DELETE FROM Meta; DELETE FROM Article; DELETE FROM Owner; DELETE FROM Page; "
         "DELETE FROM Window");
-    insertArticles(articles);
+    insertArticles(articles.states);
     OwnerWriter writer(*file_);
     for (auto& [key, record] : owners) writer.insert(key, record);
-    setInputs(inputs);
+    setInputs(inputs, articles.listColumns);
     exec("COMMIT");
   } catch (...) {
     file_->rollback();
@@ -188,7 +204,7 @@ void PublishState::apply(StateUpdate& update) {
       forget(key);
       writer.insert(key, record);
     }
-    setInputs(update.inputs);
+    setInputs(update.inputs, update.listColumns);
     exec("COMMIT");
   } catch (...) {
     file_->rollback();
