@@ -109,6 +109,8 @@ class MirrorCommand : public testing::Test {
 };
 
 TEST_F(MirrorCommand, SendsOnlyWhatChangedNewFirstThenChangedThenRemovals) {
+  fs::create_directories(www() / "old");
+  std::ofstream(www() / "old" / "gone.html") << "<p>old</p>";
   const test::CommandResult first = mirror();
   ASSERT_EQ(first.status, 0) << first.out << first.err;
   const auto local = tree(www());
@@ -128,6 +130,7 @@ TEST_F(MirrorCommand, SendsOnlyWhatChangedNewFirstThenChangedThenRemovals) {
   std::vector<std::string> changed;
   for (const auto& [path, bytes] : local) {
     if (changed.size() == 10) break;
+    if (path.starts_with("/old/")) continue;
     if (!path.ends_with(".html") && !path.ends_with(".htm") && !path.ends_with(".js")) continue;
     std::ofstream(www() / path.substr(1), std::ios::app) << "<!-- edited -->";
     changed.push_back(path);
@@ -135,9 +138,6 @@ TEST_F(MirrorCommand, SendsOnlyWhatChangedNewFirstThenChangedThenRemovals) {
   ASSERT_EQ(changed.size(), 10u);
   fs::create_directories(www() / "news");
   std::ofstream(www() / "news" / "today.html") << "<p>new</p>";
-  fs::create_directories(www() / "old");
-  std::ofstream(www() / "old" / "gone.html") << "<p>old</p>";
-  ASSERT_EQ(mirror().status, 0);
   fs::remove_all(www() / "old");
 
   mark = logLines();
@@ -149,7 +149,7 @@ TEST_F(MirrorCommand, SendsOnlyWhatChangedNewFirstThenChangedThenRemovals) {
   EXPECT_EQ(logged("DELE", mark), std::vector<std::string>{"/old/gone.html"});
   EXPECT_FALSE(fs::exists(server_.root() / "old"));
   EXPECT_EQ(tree(server_.root()), tree(www()));
-  EXPECT_NE(third.out.find("11 uploaded, " + std::to_string(local.size() - 10) +
+  EXPECT_NE(third.out.find("11 uploaded, " + std::to_string(local.size() - 11) +
                            " skipped, 1 removed, 0 failed"),
             std::string::npos)
       << third.out;
