@@ -155,6 +155,27 @@ TEST_F(MirrorCommand, SendsOnlyWhatChangedNewFirstThenChangedThenRemovals) {
       << third.out;
 }
 
+// A publishing run mirrors once its pages are written, with the same manifest: after one edit
+// only the files the run wrote go up.
+TEST_F(MirrorCommand, APublishingRunMirrorsWhatItWrote) {
+  const test::CommandResult all = test::runVaxor({"publish", "--site", site_.string(), "all"});
+  ASSERT_EQ(all.status, 0) << all.out << all.err;
+  EXPECT_EQ(tree(server_.root()), tree(www()));
+
+  execute(site_ / "data" / "site.db",
+          "UPDATE Article SET Title=Title || '！' WHERE ArticleID=(SELECT max(ArticleID) FROM Article)");
+  const std::size_t mark = logLines();
+  const test::CommandResult changed =
+      test::runVaxor({"publish", "--site", site_.string(), "--lines", "changed"});
+  ASSERT_EQ(changed.status, 0) << changed.out << changed.err;
+  const std::size_t at = changed.out.find(" written, ");
+  ASSERT_NE(at, std::string::npos) << changed.out;
+  const std::size_t written = std::stoul(changed.out.substr(changed.out.rfind(' ', at - 1) + 1));
+  EXPECT_GT(written, 0u);
+  EXPECT_EQ(logged("STOR", mark).size(), written) << changed.out;
+  EXPECT_EQ(tree(server_.root()), tree(www()));
+}
+
 TEST_F(MirrorCommand, DryRunSendsNothingAndKeepsNoManifest) {
   std::ofstream(www() / "page.html") << "<p>page</p>";
   const test::CommandResult dry = mirror({"--dry-run"});
