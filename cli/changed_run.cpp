@@ -209,23 +209,10 @@ void publishOwners(PublishRun& run, PublishProgress& progress,
   if (others.contains(u"index")) publishIndex(run, progress, settings);
 }
 
-ChangedSummary everything(PublishRun& run, PublishProgress& progress, bool dryRun,
-                          std::ostream& out) {
-  out << "no complete run of this site's pages is recorded, or its templates, classes or "
-         "settings changed: every page is built again\n";
-  if (dryRun) return {};
-  publishEverything(run, progress);
-  if (!run.stopped() && !run.errors()) recordCompleteRun(run);
-  const int64_t unchanged = run.unchangedFiles();
-  return {progress.files() - unchanged, unchanged, 0};
-}
-
-}  // namespace
-
-void recordCompleteRun(PublishRun& run) {
+// Records what the pages of a run that built every page were built from.
+void recordRun(PublishRun& run, incremental::OwnerRecords& records) {
   const SiteSettings& settings = run.settings();
   const std::unordered_set<int64_t> selected = selectedArticles(run);
-  incremental::OwnerRecords records = run.takeRecords();
   std::set<std::u16string> listQueries;
   for (const auto& [owner, record] : records) {
     for (const auto& window : record.windows) listQueries.insert(window.keyQuery);
@@ -235,6 +222,36 @@ void recordCompleteRun(PublishRun& run) {
   state.replaceAll(inputsDigest(settings, *site),
                    incremental::readArticleStates(*site, selected, listQueries), records);
 }
+
+ChangedSummary everything(PublishRun& run, PublishProgress& progress, bool dryRun,
+                          std::ostream& out) {
+  out << "no complete run of this site's pages is recorded, or its templates, classes or "
+         "settings changed: every page is built again\n";
+  if (dryRun) return {};
+  publishEverything(run, progress);
+  const int64_t unchanged = run.unchangedFiles();
+  ChangedSummary summary{progress.files() - unchanged, unchanged, 0};
+  if (run.stopped() || run.errors()) return summary;
+  // The pages an earlier run wrote that this one did not: those of articles deleted since, and
+  // the old places of pages that moved.
+  incremental::OwnerRecords records = run.takeRecords();
+  incremental::PublishState state(stateFile(run.settings()));
+  std::set<int64_t> articlesGone;
+  for (const auto& [id, article] : state.articles()) {
+    if (!records.contains(OwnerKey{u"article", id})) articlesGone.insert(id);
+  }
+  summary.removed = removeStalePages(run.settings(), state, records, articlesGone);
+  recordRun(run, records);
+  return summary;
+}
+
+}  // namespace
+
+void recordCompleteRun(PublishRun& run) {
+  incremental::OwnerRecords records = run.takeRecords();
+  recordRun(run, records);
+}
+
 
 ChangedSummary publishChanged(PublishRun& run, PublishProgress& progress, bool dryRun,
                               std::ostream& out) {

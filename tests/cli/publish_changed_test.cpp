@@ -248,6 +248,9 @@ TEST_F(PublishChanged, BuildsEverythingWhenMoreThanArticlesChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.change();
+    // An article deleted at the same time loses its pages in the full build too.
+    execute(database(), "DELETE FROM Article WHERE ArticleID=(SELECT max(ArticleID) - 30 FROM "
+                        "Article WHERE Deleted=0)");
     const test::CommandResult changed = publish(site_, {"changed"});
     ASSERT_EQ(changed.status, 0) << changed.out << changed.err;
     EXPECT_NE(changed.out.find("every page is built again"), std::string::npos) << changed.out;
