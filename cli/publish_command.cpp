@@ -194,10 +194,6 @@ int runPublish(PublishArgs& args, std::ostream& out, std::ostream& err) {
       SiteMirrorOptions options;
       options.mode = *mode;
       const SiteMirrorResult mirrored = mirrorSite(settings, options, stopRequested, out, err);
-      if (mirrored.stopped) {
-        err << "vaxor publish: stopped while mirroring; the files sent so far are in place\n";
-        return 130;
-      }
       mirrorFailed = mirrored.tally.failed > 0 || mirrored.serverFailures > 0;
     }
     if (mirrorFailed) {
