@@ -60,7 +60,7 @@ int runMirror(const MirrorArgs& args, std::ostream& out, std::ostream& err) {
     if (result.tally.failed > 0 || result.serverFailures > 0) {
       err << "vaxor mirror: " << result.tally.failed
           << " files were not mirrored (see the lines marked error above); run it again once "
-             "the servers are reachable\n";
+             "the servers can be reached and written to\n";
       return 1;
     }
     return 0;

@@ -194,8 +194,9 @@ class ServerMirror {
     }
   }
 
-  [[noreturn]] void giveUp(const std::string& why, std::size_t left) {
+  [[noreturn]] void giveUp(std::string why, std::size_t left) {
     tally_.failed += static_cast<int64_t>(left);
+    if (why.ends_with('.')) why.pop_back();
     throw Abandoned{why + "; " + std::to_string(left) + " more files were not mirrored"};
   }
 
