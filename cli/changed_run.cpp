@@ -209,28 +209,49 @@ void publishOwners(PublishRun& run, PublishProgress& progress,
   if (others.contains(u"index")) publishIndex(run, progress, settings);
 }
 
+// Records what the pages of a run that built every page were built from.
+void recordRun(PublishRun& run, incremental::OwnerRecords& records) {
+  const SiteSettings& settings = run.settings();
+  const std::unordered_set<int64_t> selected = selectedArticles(run);
+  std::set<std::u16string> listQueries;
+  for (const auto& [owner, record] : records) {
+    for (const auto& window : record.windows) listQueries.insert(window.keyQuery);
+  }
+  incremental::PublishState state(stateFile(settings));
+  SiteDatabase site(settings);
+  state.replaceAll(inputsDigest(settings, *site),
+                   incremental::readArticleStates(*site, selected, listQueries), records);
+}
+
 ChangedSummary everything(PublishRun& run, PublishProgress& progress, bool dryRun,
                           std::ostream& out) {
   out << "no complete run of this site's pages is recorded, or its templates, classes or "
          "settings changed: every page is built again\n";
   if (dryRun) return {};
   publishEverything(run, progress);
-  if (!run.stopped() && !run.errors()) recordCompleteRun(run);
   const int64_t unchanged = run.unchangedFiles();
-  return {progress.files() - unchanged, unchanged, 0};
+  ChangedSummary summary{progress.files() - unchanged, unchanged, 0};
+  if (run.stopped() || run.errors()) return summary;
+  // The pages an earlier run wrote that this one did not: those of articles deleted since, and
+  // the old places of pages that moved.
+  incremental::OwnerRecords records = run.takeRecords();
+  incremental::PublishState state(stateFile(run.settings()));
+  std::set<int64_t> articlesGone;
+  for (const auto& [id, article] : state.articles()) {
+    if (!records.contains(OwnerKey{u"article", id})) articlesGone.insert(id);
+  }
+  summary.removed = removeStalePages(run.settings(), state, records, articlesGone);
+  recordRun(run, records);
+  return summary;
 }
 
 }  // namespace
 
 void recordCompleteRun(PublishRun& run) {
-  const SiteSettings& settings = run.settings();
-  const std::unordered_set<int64_t> selected = selectedArticles(run);
   incremental::OwnerRecords records = run.takeRecords();
-  incremental::PublishState state(stateFile(settings));
-  SiteDatabase site(settings);
-  state.replaceAll(inputsDigest(settings, *site), incremental::readArticleStates(*site, selected),
-                   records);
+  recordRun(run, records);
 }
+
 
 ChangedSummary publishChanged(PublishRun& run, PublishProgress& progress, bool dryRun,
                               std::ostream& out) {
@@ -240,16 +261,22 @@ ChangedSummary publishChanged(PublishRun& run, PublishProgress& progress, bool d
   std::optional<incremental::Rebuilds> rebuilds;
   incremental::ArticleStates now;
   std::string inputs;
+  std::string listColumns;
   {
     SiteDatabase site(settings);
     inputs = inputsDigest(settings, *site);
     if (state.inputs() != inputs) return everything(run, progress, dryRun, out);
-    now = incremental::readArticleStates(*site, selectedArticles(run));
-    const incremental::ArticleStates before = state.articles();
     const std::vector<incremental::StoredWindow> windows = state.windows();
+    std::set<std::u16string> listQueries;
+    for (const auto& stored : windows) listQueries.insert(stored.window.keyQuery);
+    incremental::ArticleRead read =
+        incremental::readArticleStates(*site, selectedArticles(run), listQueries);
+    now = std::move(read.states);
+    listColumns = read.listColumns;
+    const incremental::ArticleStates before = state.articles();
     const std::set<OwnerKey> everyArticle = state.ownersReadingEveryArticle();
     rebuilds = incremental::findRebuilds(
-        {before, now, windows, everyArticle,
+        {before, now, windows, everyArticle, listColumns == state.listColumns(),
          [&](const std::u16string& query) { return incremental::listKeys(*site, query); }});
   }
   if (dryRun) {
@@ -268,6 +295,7 @@ ChangedSummary publishChanged(PublishRun& run, PublishProgress& progress, bool d
       removeStalePages(settings, state, update.wholeOwners, rebuilds->articlesRemoved);
   for (int64_t id : rebuilds->articlesRemoved) update.ownersGone.push_back({u"article", id});
   update.inputs = inputs;
+  update.listColumns = listColumns;
   for (int64_t id : rebuilds->changed) {
     auto found = now.find(id);
     if (found == now.end()) {

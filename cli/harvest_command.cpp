@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "cli/harvest_progress.h"
 #include "cli/publish_run.h"
+#include "cli/site_mirror.h"
 #include "cli/site_rows.h"
 #include "cli/site_settings.h"
 #include "host/db/connection.h"
@@ -281,6 +282,18 @@ int runHarvest(HarvestArgs& args, std::ostream& out, std::ostream& err) {
       err << "vaxor harvest: stopped; the next run goes on from the address queue\n";
       return 130;
     }
+    // The pages published on the way reach the site's FTP servers once the harvest is done.
+    bool mirrorFailed = false;
+    if (options.publish && siteMirrors(settings)) {
+      SiteMirrorOptions mirror;
+      mirror.mode = mode;
+      const SiteMirrorResult mirrored = mirrorSite(settings, mirror, stopRequested, out, err);
+      mirrorFailed = mirrored.tally.failed > 0 || mirrored.serverFailures > 0;
+      if (mirrorFailed) {
+        err << "vaxor harvest: some files were not mirrored (see the lines marked error above); "
+               "vaxor mirror sends them\n";
+      }
+    }
     if (!failedProjects.empty() || run.errors()) {
       err << "vaxor harvest: " << failedProjects.size()
           << " project(s) failed:";
@@ -288,7 +301,7 @@ int runHarvest(HarvestArgs& args, std::ostream& out, std::ostream& err) {
       err << " (see the CinfoLog table and the lines above)\n";
       return 1;
     }
-    return 0;
+    return mirrorFailed ? 1 : 0;
   } catch (const SettingsError& e) {
     err << "vaxor harvest: " << e.message << '\n';
     return 2;

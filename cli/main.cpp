@@ -10,6 +10,7 @@
 #include "cli/harvest_command.h"
 #include "cli/init_command.h"
 #include "cli/migrate_command.h"
+#include "cli/mirror_command.h"
 #include "cli/publish_command.h"
 #include "cli/segment_command.h"
 #include "cli/serve_command.h"
@@ -30,7 +31,9 @@ constexpr const char* kUsage =
     "                          make a new site folder from the demo site\n"
     "  migrate --from DIR --to postgresql://...   (or --from postgresql://... --to DIR)\n"
     "                          move a site's databases to a PostgreSQL server, or back\n"
-    "  publish [--site DIR] all | index | class ID... | article ID... | labels\n"
+    "  mirror [--site DIR] [--dry-run] [--check]\n"
+    "                          send what changed in the web root to the site's FTP servers\n"
+    "  publish [--site DIR] all | changed | index | class ID... | article ID... | labels\n"
     "                          publish a site's static pages\n"
     "  segment [--site DIR] [--min N] [--index N] [FILE|-]\n"
     "                          cut Chinese text into words with the site's dictionary\n"
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
   vaxor::cli::addHarvestCommand(commands, std::cout, std::cerr);
   vaxor::cli::addInitCommand(commands, std::cout, std::cerr);
   vaxor::cli::addMigrateCommand(commands, std::cout, std::cerr);
+  vaxor::cli::addMirrorCommand(commands, std::cout, std::cerr);
   vaxor::cli::addPublishCommand(commands, std::cout, std::cerr);
   vaxor::cli::addSegmentCommand(commands, std::cin, std::cout, std::cerr);
   vaxor::cli::addServeCommand(commands, std::cout, std::cerr);

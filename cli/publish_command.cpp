@@ -16,6 +16,7 @@
 #include "cli/progress.h"
 #include "cli/publish_run.h"
 #include "cli/publish_steps.h"
+#include "cli/site_mirror.h"
 #include "cli/site_rows.h"
 #include "cli/site_settings.h"
 #include "host/encoding.h"
@@ -187,12 +188,24 @@ int runPublish(PublishArgs& args, std::ostream& out, std::ostream& err) {
       err << "vaxor publish: stopped; the pages written so far are complete\n";
       return 130;
     }
+    // The servers get what the run changed, once the run is done.
+    bool mirrorFailed = false;
+    if (siteMirrors(settings)) {
+      SiteMirrorOptions options;
+      options.mode = *mode;
+      const SiteMirrorResult mirrored = mirrorSite(settings, options, stopRequested, out, err);
+      mirrorFailed = mirrored.tally.failed > 0 || mirrored.serverFailures > 0;
+    }
+    if (mirrorFailed) {
+      err << "vaxor publish: some files were not mirrored (see the lines marked error above); "
+             "vaxor mirror sends them\n";
+    }
     if (run.errors()) {
       err << "vaxor publish: " << run.errors()
           << " failures were reported (see the lines marked error above)\n";
       return 1;
     }
-    return 0;
+    return mirrorFailed ? 1 : 0;
   } catch (const SettingsError& e) {
     err << "vaxor publish: " << e.message << '\n';
     return 2;

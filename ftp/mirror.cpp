@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/publish_context.h"
 #include "ftp/aspftp.h"
 #include "host/encoding.h"
 #include "host/page/server.h"
@@ -125,6 +126,8 @@ void FtpMirror::onEveryServer(Work work, const Variant& list, const Variant& nam
   if (!rt::equals(props.isuseFTP, Variant(1)) && !rt::equals(props.isuseFTP, Variant(true))) {
     return;
   }
+  // A publishing run of the command line mirrors once it is done, sending only what changed.
+  if (frame::PublishContext::current()) return;
   std::vector<std::u16string> servers = rt::Split(rt::text(props.ipFTP), u"|");
   std::vector<std::u16string> users = rt::Split(rt::text(props.userFTP), u"|");
   std::vector<std::u16string> passwords = rt::Split(rt::text(props.passFTP), u"|");

@@ -30,7 +30,8 @@ class FtpMirror {
  public:
   explicit FtpMirror(frame::Frame& frame) : frame_(frame) {}
 
-  // On every server of ipFTP, when isuseFTP is 1 or true.
+  // On every server of ipFTP, when isuseFTP is 1 or true, except within a publishing run of the
+  // command line, which mirrors the whole web root by manifest once it ends.
   void MakeFTPFold(const Variant& sFold, const Variant& sFoldName);
   void RemoveFTPFold(const Variant& sFold, const Variant& sFoldName);
   void MakeFTPFile(const Variant& sFile, const Variant& sFileName);

@@ -182,7 +182,30 @@ class Finder {
     }
   }
 
+  // Whether a list can hold other rows or order them otherwise than the stored windows say.
+  bool listsMayMove() const {
+    if (!facts_.listDigestsComparable) return true;
+    for (int64_t id : result_.changed) {
+      const ArticleState* was = before(id);
+      const ArticleState* is = now(id);
+      if (!was || !is || was->listDigest != is->listDigest) return true;
+    }
+    return false;
+  }
+
   void listWindows() {
+    if (!listsMayMove()) {
+      // Every list holds the rows it held, in their places: only pages showing a changed
+      // article change.
+      for (const StoredWindow& stored : facts_.windows) {
+        const std::vector<int64_t>& keys = stored.window.keys;
+        if (std::any_of(keys.begin(), keys.end(),
+                        [&](int64_t key) { return result_.changed.contains(key); })) {
+          rebuildWindowPage(stored, false);
+        }
+      }
+      return;
+    }
     std::unordered_map<std::u16string, std::vector<int64_t>> lists;
     for (const StoredWindow& stored : facts_.windows) {
       const frame::ListWindow& w = stored.window;
@@ -197,12 +220,15 @@ class Finder {
         rowsMoved = keys[static_cast<std::size_t>(w.offset) + i] != w.keys[i] ||
                     result_.changed.contains(w.keys[i]);
       }
-      if (!rowsMoved) continue;
-      if (stored.owner.kind == u"class" && w.pageNumber > 0 && !lengthMoved) {
-        result_.singlePages[stored.owner].insert(w.pageNumber);
-      } else {
-        buildOwner(stored.owner);
-      }
+      if (rowsMoved) rebuildWindowPage(stored, lengthMoved);
+    }
+  }
+
+  void rebuildWindowPage(const StoredWindow& stored, bool lengthMoved) {
+    if (stored.owner.kind == u"class" && stored.window.pageNumber > 0 && !lengthMoved) {
+      result_.singlePages[stored.owner].insert(stored.window.pageNumber);
+    } else {
+      buildOwner(stored.owner);
     }
   }
 

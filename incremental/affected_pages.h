@@ -7,8 +7,9 @@
 // - related lists (the newest articles sharing a keyword, at most 100 of them): only an article
 //   among the newest 100 + |changes| that carry one of its keywords can stand in such a list, and
 //   then every article carrying that keyword is built again;
-// - article lists of any page, whose rows were kept: a list is read again (its keys only) and a
-//   page whose rows moved, changed or whose list changed length is built again;
+// - article lists of any page, whose rows were kept: a page that shows a changed article is built
+//   again; when a change touched a column the key statements name, every list is read again
+//   (its keys only) and a page whose rows moved or whose list changed length is built again too;
 // - pages that count articles beyond their lists (class blocks): on any change.
 // The answer may hold pages that come out the same; the writer leaves those untouched.
 
@@ -42,6 +43,9 @@ struct ChangeFacts {
   const ArticleStates& now;
   const std::vector<StoredWindow>& windows;
   const std::set<OwnerKey>& readingEveryArticle;
+  // The list digests of `before` and `now` cover the same columns, those the stored key
+  // statements name: when no changed article's list digest moved, no list moved either.
+  bool listDigestsComparable = false;
   // The keys of a list, in order, as the key statement gives them now.
   std::function<std::vector<int64_t>(const std::u16string& keyQuery)> listKeys;
 };

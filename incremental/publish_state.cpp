@@ -1,11 +1,8 @@
 #include "incremental/publish_state.h"
 
-#include <sqlite3.h>
-
-#include <cstring>
-
 #include "host/encoding.h"
 #include "host/script_error.h"
+#include "host/state_file.h"
 
 namespace vaxor::incremental {
 namespace {
@@ -13,7 +10,7 @@ namespace {
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS Meta (Name TEXT PRIMARY KEY, Value TEXT);
 CREATE TABLE IF NOT EXISTS Article (ArticleID INTEGER PRIMARY KEY, Digest TEXT, Classid INTEGER,
-  KeyVAX TEXT, Listed INTEGER, Selected INTEGER);
+  KeyVAX TEXT, Listed INTEGER, Selected INTEGER, ListDigest TEXT);
 CREATE TABLE IF NOT EXISTS Owner (Kind TEXT, ID INTEGER, EveryArticle INTEGER,
   PRIMARY KEY (Kind, ID));
 CREATE TABLE IF NOT EXISTS Page (Path TEXT PRIMARY KEY, Kind TEXT, ID INTEGER);
@@ -23,78 +20,10 @@ CREATE TABLE IF NOT EXISTS Window (Kind TEXT, ID INTEGER, PageNumber INTEGER, Qu
 CREATE INDEX IF NOT EXISTS Window_Owner ON Window (Kind, ID, PageNumber);
 )";
 
-[[noreturn]] void fail(sqlite3* db, const std::string& what) {
-  throw ScriptError(err::DbError, fromUtf8("publish state: " + what + ": " +
-                                           (db ? sqlite3_errmsg(db) : "cannot open")));
-}
-
-// One prepared statement, bound by position from 1.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) fail(db, sql);
-  }
-  ~Statement() { sqlite3_finalize(st_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  Statement& bind(int i, int64_t value) {
-    sqlite3_bind_int64(st_, i, value);
-    return *this;
-  }
-  Statement& bind(int i, std::string_view text) {
-    sqlite3_bind_text(st_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  Statement& bind(int i, std::u16string_view text) {
-    return bind(i, std::string_view(toUtf8(text)));
-  }
-  Statement& bindKeys(int i, const std::vector<int64_t>& keys) {
-    sqlite3_bind_blob(st_, i, keys.data(), static_cast<int>(keys.size() * sizeof(int64_t)),
-                      SQLITE_TRANSIENT);
-    return *this;
-  }
-  Statement& bindNull(int i) {
-    sqlite3_bind_null(st_, i);
-    return *this;
-  }
-  bool step() {
-    const int rc = sqlite3_step(st_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) fail(db_, sqlite3_sql(st_));
-    return false;
-  }
-  void run() {
-    step();
-    sqlite3_reset(st_);
-    sqlite3_clear_bindings(st_);
-  }
-  int64_t integer(int c) { return sqlite3_column_int64(st_, c); }
-  bool isNull(int c) { return sqlite3_column_type(st_, c) == SQLITE_NULL; }
-  std::string text(int c) {
-    const unsigned char* t = sqlite3_column_text(st_, c);
-    return t ? std::string(reinterpret_cast<const char*>(t),
-                           static_cast<std::size_t>(sqlite3_column_bytes(st_, c)))
-             : std::string();
-  }
-  std::u16string wide(int c) { return fromUtf8(text(c)); }
-  std::vector<int64_t> keys(int c) {
-    const void* blob = sqlite3_column_blob(st_, c);
-    std::vector<int64_t> keys(static_cast<std::size_t>(sqlite3_column_bytes(st_, c)) /
-                              sizeof(int64_t));
-    if (blob && !keys.empty()) std::memcpy(keys.data(), blob, keys.size() * sizeof(int64_t));
-    return keys;
-  }
-
- private:
-  sqlite3* db_;
-  sqlite3_stmt* st_ = nullptr;
-};
-
 // Stores owners with their pages and windows, the statements prepared once for all of them.
 class OwnerWriter {
  public:
-  explicit OwnerWriter(sqlite3* db)
+  explicit OwnerWriter(const StateFile& db)
       : owner_(db, "INSERT OR REPLACE INTO Owner (Kind, ID, EveryArticle) VALUES (?1, ?2, ?3)"),
         page_(db, "INSERT OR REPLACE INTO Page (Path, Kind, ID) VALUES (?1, ?2, ?3)"),
         window_(db,
@@ -121,43 +50,44 @@ class OwnerWriter {
   }
 
  private:
-  Statement owner_, page_, window_;
+  StateStatement owner_, page_, window_;
 };
 
 }  // namespace
 
-PublishState::PublishState(const std::filesystem::path& file) {
-  std::error_code ignored;
-  std::filesystem::create_directories(file.parent_path(), ignored);
-  if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) fail(db_, "cannot open " + file.string());
-  sqlite3_busy_timeout(db_, 5000);
-  exec("PRAGMA synchronous=NORMAL");
-  exec(kSchema);
+PublishState::PublishState(const std::filesystem::path& file)
+    : file_(std::make_unique<StateFile>(file, "publish state", kSchema)) {
+  // A state kept by an older program lacks the list digests; its run is not complete for this
+  // one either (the program is among the inputs), so the column may start empty.
+  StateStatement columns(*file_, "SELECT 1 FROM pragma_table_info('Article') WHERE name='ListDigest'");
+  if (!columns.step()) exec("ALTER TABLE Article ADD COLUMN ListDigest TEXT");
 }
 
-PublishState::~PublishState() {
-  sqlite3_close(db_);
-}
+PublishState::~PublishState() = default;
 
 void PublishState::exec(const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    const std::string why = message ? message : "";
-    sqlite3_free(message);
-    throw ScriptError(err::DbError, fromUtf8("publish state: " + why));
-  }
+  file_->exec(sql);
 }
 
-std::optional<std::string> PublishState::inputs() {
-  Statement st(db_, "SELECT Value FROM Meta WHERE Name='inputs'");
+std::optional<std::string> PublishState::meta(const char* name) {
+  StateStatement st(*file_, "SELECT Value FROM Meta WHERE Name=?1");
+  st.bind(1, std::string_view(name));
   if (!st.step() || st.isNull(0)) return std::nullopt;
   return st.text(0);
 }
 
-void PublishState::setInputs(const std::string& inputs) {
-  Statement(db_, "INSERT OR REPLACE INTO Meta (Name, Value) VALUES ('inputs', ?1)")
-      .bind(1, std::string_view(inputs))
-      .run();
+std::optional<std::string> PublishState::inputs() {
+  return meta("inputs");
+}
+
+std::string PublishState::listColumns() {
+  return meta("listColumns").value_or("");
+}
+
+void PublishState::setInputs(const std::string& inputs, const std::string& listColumns) {
+  StateStatement set(*file_, "INSERT OR REPLACE INTO Meta (Name, Value) VALUES (?1, ?2)");
+  set.bind(1, std::string_view("listColumns")).bind(2, std::string_view(listColumns)).run();
+  set.bind(1, std::string_view("inputs")).bind(2, std::string_view(inputs)).run();
 }
 
 void PublishState::markIncomplete() {
@@ -166,8 +96,8 @@ void PublishState::markIncomplete() {
 
 ArticleStates PublishState::articles() {
   ArticleStates states;
-  Statement st(db_,
-               "SELECT ArticleID, Digest, Classid, KeyVAX, Listed, Selected FROM "
+  StateStatement st(*file_,
+               "SELECT ArticleID, Digest, Classid, KeyVAX, Listed, Selected, ListDigest FROM "
                "Article");
   while (st.step()) {
     ArticleState& s = states[st.integer(0)];
@@ -176,13 +106,14 @@ ArticleStates PublishState::articles() {
     s.keywords = st.wide(3);
     s.listed = st.integer(4) != 0;
     s.selected = st.integer(5) != 0;
+    s.listDigest = st.text(6);
   }
   return states;
 }
 
 std::vector<StoredWindow> PublishState::windows() {
   std::vector<StoredWindow> windows;
-  Statement st(db_,
+  StateStatement st(*file_,
                "SELECT Kind, ID, PageNumber, Query, Offset, Keys, Total FROM Window ORDER BY "
                "Query");
   while (st.step()) {
@@ -199,30 +130,30 @@ std::vector<StoredWindow> PublishState::windows() {
 
 std::set<OwnerKey> PublishState::ownersReadingEveryArticle() {
   std::set<OwnerKey> owners;
-  Statement st(db_, "SELECT Kind, ID FROM Owner WHERE EveryArticle<>0");
+  StateStatement st(*file_, "SELECT Kind, ID FROM Owner WHERE EveryArticle<>0");
   while (st.step()) owners.insert(OwnerKey{st.wide(0), st.integer(1)});
   return owners;
 }
 
 std::vector<OwnerKey> PublishState::owners() {
   std::vector<OwnerKey> owners;
-  Statement st(db_, "SELECT Kind, ID FROM Owner WHERE Kind<>'article' ORDER BY Kind, ID");
+  StateStatement st(*file_, "SELECT Kind, ID FROM Owner WHERE Kind<>'article' ORDER BY Kind, ID");
   while (st.step()) owners.push_back(OwnerKey{st.wide(0), st.integer(1)});
   return owners;
 }
 
 std::vector<std::u16string> PublishState::pagesOf(const OwnerKey& owner) {
   std::vector<std::u16string> pages;
-  Statement st(db_, "SELECT Path FROM Page WHERE Kind=?1 AND ID=?2 ORDER BY Path");
+  StateStatement st(*file_, "SELECT Path FROM Page WHERE Kind=?1 AND ID=?2 ORDER BY Path");
   st.bind(1, std::u16string_view(owner.kind)).bind(2, owner.id);
   while (st.step()) pages.push_back(st.wide(0));
   return pages;
 }
 
 void PublishState::insertArticles(const ArticleStates& articles) {
-  Statement insert(db_,
+  StateStatement insert(*file_,
                    "INSERT OR REPLACE INTO Article (ArticleID, Digest, Classid, KeyVAX, Listed, "
-                   "Selected) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+                   "Selected, ListDigest) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   for (const auto& [id, s] : articles) {
     insert.bind(1, id)
         .bind(2, std::string_view(s.digest))
@@ -230,24 +161,25 @@ void PublishState::insertArticles(const ArticleStates& articles) {
         .bind(4, std::u16string_view(s.keywords))
         .bind(5, s.listed ? 1 : 0)
         .bind(6, s.selected ? 1 : 0)
+        .bind(7, std::string_view(s.listDigest))
         .run();
   }
 }
 
-void PublishState::replaceAll(const std::string& inputs, const ArticleStates& articles,
+void PublishState::replaceAll(const std::string& inputs, const ArticleRead& articles,
                               OwnerRecords& owners) {
   exec("BEGIN");
   try {
     exec(
         "DELETE FROM Meta; DELETE FROM Article; DELETE FROM Owner; DELETE FROM Page; "
         "DELETE FROM Window");
-    insertArticles(articles);
-    OwnerWriter writer(db_);
+    insertArticles(articles.states);
+    OwnerWriter writer(*file_);
     for (auto& [key, record] : owners) writer.insert(key, record);
-    setInputs(inputs);
+    setInputs(inputs, articles.listColumns);
     exec("COMMIT");
   } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    file_->rollback();
     throw;
   }
 }
@@ -255,27 +187,27 @@ void PublishState::replaceAll(const std::string& inputs, const ArticleStates& ar
 void PublishState::apply(StateUpdate& update) {
   exec("BEGIN");
   try {
-    Statement forgetArticle(db_, "DELETE FROM Article WHERE ArticleID=?1");
+    StateStatement forgetArticle(*file_, "DELETE FROM Article WHERE ArticleID=?1");
     for (int64_t id : update.articlesGone) forgetArticle.bind(1, id).run();
     insertArticles(update.articles);
-    Statement forgetPages(db_, "DELETE FROM Page WHERE Kind=?1 AND ID=?2");
-    Statement forgetWindows(db_, "DELETE FROM Window WHERE Kind=?1 AND ID=?2");
-    Statement forgetOwner(db_, "DELETE FROM Owner WHERE Kind=?1 AND ID=?2");
+    StateStatement forgetPages(*file_, "DELETE FROM Page WHERE Kind=?1 AND ID=?2");
+    StateStatement forgetWindows(*file_, "DELETE FROM Window WHERE Kind=?1 AND ID=?2");
+    StateStatement forgetOwner(*file_, "DELETE FROM Owner WHERE Kind=?1 AND ID=?2");
     auto forget = [&](const OwnerKey& key) {
-      for (Statement* st : {&forgetPages, &forgetWindows, &forgetOwner}) {
+      for (StateStatement* st : {&forgetPages, &forgetWindows, &forgetOwner}) {
         st->bind(1, std::u16string_view(key.kind)).bind(2, key.id).run();
       }
     };
     for (const auto& key : update.ownersGone) forget(key);
-    OwnerWriter writer(db_);
+    OwnerWriter writer(*file_);
     for (auto& [key, record] : update.wholeOwners) {
       forget(key);
       writer.insert(key, record);
     }
-    setInputs(update.inputs);
+    setInputs(update.inputs, update.listColumns);
     exec("COMMIT");
   } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    file_->rollback();
     throw;
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,7 +16,9 @@
 #include "incremental/article_states.h"
 #include "incremental/run_recorder.h"
 
-struct sqlite3;
+namespace vaxor {
+class StateFile;
+}  // namespace vaxor
 
 namespace vaxor::incremental {
 
@@ -27,6 +30,7 @@ struct StoredWindow {
 // What a run that built some owners again changes in the state.
 struct StateUpdate {
   std::string inputs;
+  std::string listColumns;            // what the list digests cover
   ArticleStates articles;             // added or changed
   std::vector<int64_t> articlesGone;  // no longer in the table
   OwnerRecords wholeOwners;           // built again with all their pages: replace what was known
@@ -44,6 +48,8 @@ class PublishState {
   // The digest of the inputs of the last complete run; nullopt when there was none (or the last
   // run failed or stopped), so that nothing stored can be trusted.
   std::optional<std::string> inputs();
+  // The columns the stored list digests cover (ArticleRead::listColumns).
+  std::string listColumns();
   ArticleStates articles();
   std::vector<StoredWindow> windows();
   std::set<OwnerKey> ownersReadingEveryArticle();
@@ -53,15 +59,16 @@ class PublishState {
   // Marks the state incomplete at the start of a run, until replaceAll or apply completes it.
   void markIncomplete();
   // After a run that built every page: the state is exactly this.
-  void replaceAll(const std::string& inputs, const ArticleStates& articles, OwnerRecords& owners);
+  void replaceAll(const std::string& inputs, const ArticleRead& articles, OwnerRecords& owners);
   void apply(StateUpdate& update);
 
  private:
   void exec(const char* sql);
   void insertArticles(const ArticleStates& articles);
-  void setInputs(const std::string& inputs);
+  std::optional<std::string> meta(const char* name);
+  void setInputs(const std::string& inputs, const std::string& listColumns);
 
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<StateFile> file_;
 };
 
 }  // namespace vaxor::incremental

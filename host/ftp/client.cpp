@@ -2,7 +2,9 @@
 
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 
 #include "host/ftp/line_ends.h"
@@ -144,6 +146,26 @@ void FtpClient::rename(std::string_view from, std::string_view to) {
   guarded([&] {
     requireClass(command("RNFR " + std::string(from)), 3);
     requireClass(command("RNTO " + std::string(to)), 2);
+  });
+}
+
+std::optional<int64_t> FtpClient::size(std::string_view path) {
+  checkArgument(path);
+  return guarded([&]() -> std::optional<int64_t> {
+    setType(TransferType::Binary);
+    Reply reply = command("SIZE " + std::string(path));
+    if (reply.code != 213) {
+      if (reply.code / 100 == 5) return std::nullopt;
+      unexpected(reply);
+    }
+    int64_t bytes = 0;
+    const char* first = reply.text.data() + std::min<std::size_t>(4, reply.text.size());
+    const char* last = reply.text.data() + reply.text.size();
+    auto [end, error] = std::from_chars(first, last, bytes);
+    if (error != std::errc() || bytes < 0) {
+      throw FtpError(Failure::BadReply, "unexpected reply: " + reply.text.substr(0, 80));
+    }
+    return bytes;
   });
 }
 

@@ -61,6 +61,9 @@ class FtpClient {
   void removeDirectory(std::string_view path);
   void deleteFile(std::string_view path);
   void rename(std::string_view from, std::string_view to);
+  // A remote file's size in bytes (SIZE, asked in binary type so that it is the stored size);
+  // nullopt when the server says there is no such file or cannot tell.
+  std::optional<int64_t> size(std::string_view path);
 
   // LIST and NLST of a folder, or of the current one when `path` is empty.
   std::vector<ListEntry> list(std::string_view path = {});

@@ -28,6 +28,13 @@ bool allDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+int64_t sizeOf(std::string_view digits) {
+  if (!allDigits(digits) || digits.size() > 18) return -1;
+  int64_t n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
 bool isMonth(std::string_view s) {
   static constexpr std::array<std::string_view, 12> months = {
       "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
@@ -55,7 +62,9 @@ std::optional<ListEntry> parseUnixLine(std::string_view line) {
     }
     std::size_t start = tokens[m + 2].end + 1;
     if (start > line.size()) return std::nullopt;
-    ListEntry entry{std::string(line.substr(start)), line[0] == 'd'};
+    bool directory = line[0] == 'd';
+    ListEntry entry{std::string(line.substr(start)), directory,
+                    directory ? -1 : sizeOf(tokens[m - 1].text)};
     if (line[0] == 'l') {
       std::size_t arrow = entry.name.find(" -> ");
       if (arrow != std::string::npos) entry.name.resize(arrow);
@@ -77,7 +86,8 @@ std::optional<ListEntry> parseWindowsLine(std::string_view line) {
   if (start >= line.size()) return std::nullopt;
   bool directory = tokens[2].text == "<DIR>";
   if (!directory && !allDigits(tokens[2].text)) return std::nullopt;
-  return ListEntry{std::string(line.substr(start)), directory};
+  return ListEntry{std::string(line.substr(start)), directory,
+                   directory ? -1 : sizeOf(tokens[2].text)};
 }
 
 }  // namespace

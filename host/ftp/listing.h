@@ -2,6 +2,7 @@
 // Reading the lines of a LIST answer. Servers print directories the way `ls -l` does or the way
 // Windows servers do; both forms are understood, anything else (a "total" line) is skipped.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@ namespace vaxor::ftp {
 struct ListEntry {
   std::string name;  // bytes as the server sent them
   bool directory = false;
+  int64_t size = -1;  // a file's bytes as the listing gives them; -1 for a folder or none given
 };
 
 std::optional<ListEntry> parseListLine(std::string_view line);

@@ -203,6 +203,29 @@ TEST_F(PublishChanged, DryRunListsThePagesAndWritesNothing) {
   EXPECT_TRUE(webRoot(site_) == freshPublish());
 }
 
+// An edit that leaves every list as it was (a title) and one that moves an article within its
+// lists (a newer time) or out of them (hidden) give the fresh publish's pages alike.
+TEST_F(PublishChanged, FollowsEditsThatKeepOrMoveTheListRows) {
+  const std::string newest = scalar(database(), "SELECT max(ArticleID) FROM Article");
+  const std::string middle = scalar(database(), "SELECT min(ArticleID) + 150 FROM Article");
+  const std::string older = scalar(database(), "SELECT min(ArticleID) + 40 FROM Article");
+  const std::vector<std::pair<const char*, std::string>> edits = {
+      {"titles", "UPDATE Article SET Title=Title || '！' WHERE ArticleID IN (" + newest + ", " +
+                     middle + ")"},
+      {"a newer time",
+       "UPDATE Article SET UpdateTime=(SELECT max(UpdateTime) FROM Article) WHERE ArticleID=" +
+           older},
+      {"hidden", "UPDATE Article SET Passed=0 WHERE ArticleID=" + middle},
+  };
+  for (const auto& [what, sql] : edits) {
+    SCOPED_TRACE(what);
+    execute(database(), sql);
+    const test::CommandResult changed = publish(site_, {"changed"});
+    ASSERT_EQ(changed.status, 0) << changed.out << changed.err;
+    EXPECT_TRUE(webRoot(site_) == freshPublish());
+  }
+}
+
 // Templates, classes and settings are not followed page by page: any change of them builds every
 // page again, and so does a site that no complete run was recorded for.
 TEST_F(PublishChanged, BuildsEverythingWhenMoreThanArticlesChanged) {
@@ -225,6 +248,9 @@ TEST_F(PublishChanged, BuildsEverythingWhenMoreThanArticlesChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.change();
+    // An article deleted at the same time loses its pages in the full build too.
+    execute(database(), "DELETE FROM Article WHERE ArticleID=(SELECT max(ArticleID) - 30 FROM "
+                        "Article WHERE Deleted=0)");
     const test::CommandResult changed = publish(site_, {"changed"});
     ASSERT_EQ(changed.status, 0) << changed.out << changed.err;
     EXPECT_NE(changed.out.find("every page is built again"), std::string::npos) << changed.out;

@@ -17,22 +17,23 @@ struct ListCase {
   bool parsed;
   const char* name;
   bool directory;
+  int64_t size;
 };
 
 TEST(FtpListing, ReadsUnixAndWindowsLinesAndSkipsTheRest) {
   const ListCase cases[] = {
-      {"drwxr-xr-x   2 ftp      ftp          4096 Dec 12 10:00 html", true, "html", true},
+      {"drwxr-xr-x   2 ftp      ftp          4096 Dec 12 10:00 html", true, "html", true, -1},
       {"-rw-r--r--   1 ftp      ftp         12345 Jan  3  2008 index.htm", true, "index.htm",
-       false},
+       false, 12345},
       // No group column, and a name with blanks in it (one of them leading).
-      {"-rw-r--r-- 1 owner 17 Mar 01 09:15  two  words.txt", true, " two  words.txt", false},
-      {"lrwxrwxrwx 1 a b 9 Apr 5 2009 latest -> html/2009", true, "latest", false},
-      {"-rw-r--r-- 1 a b 3 Dec 12 10:00 .", true, ".", false},
-      {"12-31-08  10:00AM       <DIR>          pics", true, "pics", true},
-      {"12-31-08  10:00PM                 1234 a b.gif", true, "a b.gif", false},
-      {"total 24", false, "", false},
-      {"", false, "", false},
-      {"garbage line", false, "", false},
+      {"-rw-r--r-- 1 owner 17 Mar 01 09:15  two  words.txt", true, " two  words.txt", false, 17},
+      {"lrwxrwxrwx 1 a b 9 Apr 5 2009 latest -> html/2009", true, "latest", false, 9},
+      {"-rw-r--r-- 1 a b 3 Dec 12 10:00 .", true, ".", false, 3},
+      {"12-31-08  10:00AM       <DIR>          pics", true, "pics", true, -1},
+      {"12-31-08  10:00PM                 1234 a b.gif", true, "a b.gif", false, 1234},
+      {"total 24", false, "", false, -1},
+      {"", false, "", false, -1},
+      {"garbage line", false, "", false, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -41,6 +42,7 @@ TEST(FtpListing, ReadsUnixAndWindowsLinesAndSkipsTheRest) {
     if (!entry) continue;
     EXPECT_EQ(entry->name, c.name);
     EXPECT_EQ(entry->directory, c.directory);
+    EXPECT_EQ(entry->size, c.size);
   }
 }
 
