@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -82,14 +83,16 @@ class Tally {
     return rt::IsNumeric(v) ? rt::CLng(v) : 0;
   }
   std::set<int64_t> column(bool collectorDb, const std::u16string& sql) const {
+    std::set<int64_t> values;
+    eachRow(collectorDb, sql, [&](db::Recordset& row) { values.insert(rt::CLng(row.field(0))); });
+    return values;
+  }
+  void eachRow(bool collectorDb, const std::u16string& sql,
+               const std::function<void(db::Recordset&)>& take) const {
     db::Connection c;
     c.setSiteFolder(settings_.folder);
     c.open(collectorDb ? settings_.cinfoconnstr : settings_.connstr);
-    std::set<int64_t> values;
-    for (auto rows = c.execute(sql); !rows->eof(); rows->moveNext()) {
-      values.insert(rt::CLng(rows->field(0)));
-    }
-    return values;
+    for (auto rows = c.execute(sql); !rows->eof(); rows->moveNext()) take(*rows);
   }
 
  private:
@@ -253,16 +256,19 @@ int runHarvest(HarvestArgs& args, std::ostream& out, std::ostream& err) {
         tally.column(false, u"select CinfoID from CinfoLog where id>" +
                                 rt::CStr(Variant(static_cast<double>(lastLog))));
     int64_t harvested = 0, failed = 0;
-    for (int64_t row : queued) {
-      const std::set<int64_t> outcome = tally.column(
-          true, u"select GStatus from GetUrl where IsRead<>0 and ID=" +
-                    rt::CStr(Variant(static_cast<double>(row))));
-      if (outcome.contains(1)) ++harvested;
-      if (outcome.contains(0)) {
-        ++failed;
-        failedProjects.merge(tally.column(true, u"select CinfoID from GetUrl where ID=" +
-                                                    rt::CStr(Variant(static_cast<double>(row)))));
-      }
+    if (!queued.empty()) {
+      tally.eachRow(true,
+                    u"select ID, GStatus, CinfoID from GetUrl where IsRead<>0 and ID>=" +
+                        rt::CStr(Variant(static_cast<double>(*queued.begin()))) + inProjects,
+                    [&](db::Recordset& row) {
+                      if (!queued.contains(rt::CLng(row.field(0)))) return;
+                      const int64_t status = rt::CLng(row.field(1));
+                      if (status == 1) ++harvested;
+                      if (status == 0) {
+                        ++failed;
+                        failedProjects.insert(rt::CLng(row.field(2)));
+                      }
+                    });
     }
     const KeyedValues& after = run.session();
     const int64_t found = rt::CLng(after.get(u"datacount"));

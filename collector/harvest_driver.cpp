@@ -24,8 +24,10 @@ int64_t whole(const Variant& v) { return rt::IsNumeric(v) ? rt::CLng(v) : 0; }
 }  // namespace
 
 std::optional<std::u16string> HarvestDriver::storedTitle(const std::u16string& address) {
-  const auto rows = frame_.site().execute(u"select top 1 Title from Article where ComeURL=" +
-                                          db::sqlTextLiteral(frame::checkStr(address)));
+  // "ComeURL<>''" lets the planner take the index of harvested articles' addresses.
+  const auto rows =
+      frame_.site().execute(u"select top 1 Title from Article where ComeURL<>'' and ComeURL=" +
+                            db::sqlTextLiteral(frame::checkStr(address)));
   if (rows->eof()) return std::nullopt;
   return frame::showStr(rt::IsNull(rows->field(0)) ? u"" : rt::text(rows->field(0)));
 }

@@ -116,6 +116,10 @@ CREATE INDEX IF NOT EXISTS Article_ClassList ON Article (Classid, Deleted, OnTop
 CREATE INDEX IF NOT EXISTS Article_ListByTime ON Article (Deleted, OnTop, UpdateTime);
 -- The keys of the articles a publishing batch walks, in id order, from a small index.
 CREATE INDEX IF NOT EXISTS Article_Deleted ON Article (Deleted);
+-- The harvest's look-up of the article stored from an address, before it harvests that address.
+-- Only harvested articles have an address, so the index leaves out the rest: a site analysed
+-- before its first harvest then has no statistics for it that would keep the planner away.
+CREATE INDEX IF NOT EXISTS Article_ComeURL ON Article (ComeURL) WHERE ComeURL<>'';
 
 CREATE TABLE IF NOT EXISTS Layout (
   LayoutID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -33,8 +33,9 @@ std::u16string articlePage(std::u16string_view title, std::u16string_view body,
          u"<div id=\"c\">" + std::u16string(body) + std::u16string(nav) + u"</div><!--end--></html>";
 }
 
-test::SiteOptions harvestSite() {
+test::SiteOptions harvestSite(bool serverDialect = true) {
   test::SiteOptions options;
+  options.serverDialect = serverDialect;
   options.now = "2008-03-05 10:20:30";
   options.fetch.allowPrivateAddresses = true;
   options.fetch.hostDelay = std::chrono::milliseconds(0);
@@ -45,7 +46,7 @@ test::SiteOptions harvestSite() {
 
 class HarvestTest : public ::testing::Test {
  protected:
-  HarvestTest() {
+  explicit HarvestTest(bool serverDialect = true) : site{harvestSite(serverDialect)} {
     http::forgetRobots();
     site.sql("INSERT INTO ArticleClass (ClassID, ClassName, ToHtml) VALUES (3, '新闻', 1)");
     server.serve("/news/list_2.html",
@@ -145,10 +146,20 @@ class HarvestTest : public ::testing::Test {
   }
 
   test::HttpServer server;
-  test::SiteFixture site{harvestSite()};
+  test::SiteFixture site;
 };
 
-TEST_F(HarvestTest, AWholeHarvestFillsTheQueueAndStoresEachArticleOnce) {
+// The same harvest on a site whose Config names the server dialect and on one that names the
+// file database: the collector's statements follow the site's dialect.
+class HarvestDialectTest : public HarvestTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  HarvestDialectTest() : HarvestTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialects, HarvestDialectTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Server" : "FileDatabase"; });
+
+TEST_P(HarvestDialectTest, AWholeHarvestFillsTheQueueAndStoresEachArticleOnce) {
   addSourceProject();
   const std::vector<std::u16string> answers = harvest();
 
@@ -264,6 +275,70 @@ TEST_F(HarvestTest, ChainsEndAndRequestValuesAreChecked) {
   std::vector<Variant> list{Variant(1), Variant(u"1) or (1=1"), Variant(0), Variant(0)};
   site.call(u"Zolt_GetList", list);
   EXPECT_NE(u8(site.takeResponse()).find("Zolt_GetList"), std::string::npos);
+}
+
+// A "URLPageNum" in the request is passed on unchanged from step to step; the project must still
+// move on once its last list page is done, or the list phase would fetch that page for ever.
+TEST_F(HarvestTest, AListAddressWithoutPagesMovesOnWhateverURLPageNumSays) {
+  const int project = addProject("单页", server.url("/news/list_2.html"));
+  site.page().request().query.set(u"URLPageNum", Variant(u"1"));
+  site.page().session().set(u"ReTry", Variant(u"nothing"));
+  std::vector<Variant> args{Variant(1), Variant(rt::CStr(Variant(project))), Variant(0), Variant(0)};
+  site.call(u"Zolt_GetList", args);
+  const std::string answer = u8(site.takeResponse());
+  EXPECT_NE(answer.find("Action=GetList&URLPageNum=1&CinfoNo=2&CinfoID=" + std::to_string(project)),
+            std::string::npos)
+      << answer;
+  EXPECT_EQ(u8(rt::CStr(args[0])), "2");
+
+  // The next step finds no project at that position and hands over to the detail phase.
+  site.call(u"Zolt_GetList", args);
+  EXPECT_TRUE(refresh(site.takeResponse(), "SaveInfo"));
+  EXPECT_EQ(column(u"SELECT count(*) FROM GetUrl", true), std::vector<std::string>{"2"});
+}
+
+// The page list of a paged article in the session and the article and page carried in the
+// refresh address belong to the address that started them. When the queue's oldest address is
+// another one (the paged article's address was marked by hand, or the chain was restarted), that
+// address is harvested as an article of its own; it is never appended to the carried article.
+TEST_F(HarvestTest, ALaterPageJoinsOnlyItsOwnArticle) {
+  const int project = addSourceProject();
+  harvest();
+  const std::vector<std::string> carried = column(u"SELECT ArticleID FROM Article WHERE Title='文章二'");
+  ASSERT_EQ(carried.size(), 1u);
+  const std::vector<std::string> before =
+      column(u"SELECT Content FROM Article WHERE ArticleID=" + fromUtf8(carried[0]));
+
+  server.serve("/news/art3.html", gb(articlePage(u"文章三", u"正文三")));
+  site.component().frame().collector().execute(
+      u"INSERT INTO GetUrl (GName, CinfoID, IsRead, GStatus) VALUES ('" +
+      fromUtf8(server.url("/news/art3.html")) + u"', " + rt::CStr(Variant(project)) + u", 0, 0)");
+  site.page().session().set(u"pagelist", Variant(server.url16(u"/news/p1.html") + u"|" +
+                                                 server.url16(u"/news/p2.html")));
+  std::vector<Variant> args{Variant(4), Variant(fromUtf8(carried[0])), Variant(1), Variant(u"")};
+  site.call(u"Zolt_SaveInfo", args);
+  const std::string answer = u8(site.takeResponse());
+  EXPECT_NE(answer.find("&ID=5&PageNum=0&"), std::string::npos) << answer;
+
+  EXPECT_EQ(column(u"SELECT Content FROM Article WHERE ArticleID=" + fromUtf8(carried[0])), before);
+  EXPECT_EQ(column(u"SELECT Content FROM Article WHERE Title='文章三'"), std::vector<std::string>{"正文三"});
+  EXPECT_EQ(column(u"SELECT IsRead || GStatus || GTitle FROM GetUrl ORDER BY ID DESC LIMIT 1", true),
+            std::vector<std::string>{"11文章三"});
+}
+
+// Rules that cut neither a title nor a body raise no failure code, yet store nothing: such a
+// step is reported as a failure, and the address is marked as not harvested.
+TEST_F(HarvestTest, AStepThatStoredNothingIsNotASuccess) {
+  addSourceProject("CinfoGetTitleb='', CinfoGetTitlee='', CinfoGetContentb='', CinfoGetContente=''");
+  const std::vector<std::u16string> answers = harvest();
+  EXPECT_EQ(column(u"SELECT count(*) FROM Article"), std::vector<std::string>{"0"});
+  EXPECT_EQ(column(u"SELECT DISTINCT IsRead || GStatus FROM GetUrl", true),
+            std::vector<std::string>{"10"});
+  std::string all;
+  for (const std::u16string& answer : answers) all += u8(answer);
+  EXPECT_EQ(all.find("成功！"), std::string::npos) << all;
+  EXPECT_NE(all.find(server.url("/news/art2.html") + "：没有取得标题和内容，未保存！"), std::string::npos)
+      << all;
 }
 
 TEST_F(HarvestTest, LoginValuesAreNeverShown) {

@@ -164,6 +164,32 @@ def class_rows():
 CLASS_ID = {c[0]: c[1] for c in CLASSES}
 CLASS_FOLDER = {c[0]: c[4] for c in CLASSES}
 
+# Where the collection projects find the demo's source site (sites/demo-source). `./run demo`
+# serves that site on a free loopback port and points the projects at it before harvesting.
+SOURCE_URL = "http://127.0.0.1:8081/"
+
+# Collection projects over the source site: the markers are copied from its page source.
+ARTICLE_MARKERS = dict(
+    CinfoGetTitleb="<h1>", CinfoGetTitlee="</h1>",
+    CinfoGetAuthorb='<span class="author">', CinfoGetAuthore="</span>",
+    CinfoGetFromb='<span class="source">', CinfoGetFrome="</span>",
+    CinfoGetContentb='<div class="content">', CinfoGetContente="</div><!--/content-->",
+    CinfoPageb='<div class="pages">', CinfoPagee="</div>",
+    CinfoCdown="gif|jpg|png", LayoutID=9, LayoutPath="/Templets/article.html", CinfoCheck=True)
+HARVEST_PROJECTS = [
+    # Plain links: the address is what lies between the two link markers.
+    dict(CinfoID=1, CinfoName="南方晨报·社会新闻", CinfoFrom="南方晨报网", CinfoFromUrl=SOURCE_URL + "shehui/index.html",
+         CinfoGetb1="<!--列表开始-->", CinfoGete1="<!--列表结束-->",
+         CinfoGetb3='<li><a href="', CinfoGete3='" target="_blank">',
+         Classid=CLASS_ID["society"], ClassPath=CLASS_FOLDER["society"], KeyVAX=",社会,", **ARTICLE_MARKERS),
+    # Labelled links: the list gives each article's picture, title and date besides its address.
+    dict(CinfoID=2, CinfoName="南方晨报·科技频道", CinfoFrom="南方晨报网", CinfoFromUrl=SOURCE_URL + "keji/index.html",
+         CinfoGetb1="<!--list-->", CinfoGete1="<!--/list-->",
+         CinfoGetb3='<li><img src="[LinkPic]" alt="" /><a href="[LinkURL]">[LinkTitle]</a><em>[LinkDate]</em>',
+         CinfoGete3="</li>",
+         Classid=CLASS_ID["internet"], ClassPath=CLASS_FOLDER["internet"], KeyVAX=",互联网,", **ARTICLE_MARKERS),
+]
+
 
 def file_name(time_text, article_id):
     """The built-in name form: year/month/ then day, hour, minute, second and two digits."""
@@ -351,6 +377,8 @@ def main():
     for mid, name, cid, layout, more in PORTAL_MODULES:
         out.append(insert("modelcode", dict(modelid=mid, modelname=name, classid=cid, layoutpath=layout,
                                             morelink=more, isChannel=0)))
+    for project in HARVEST_PROJECTS:
+        out.append(insert("Cinfo", project))
     out.append("")
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, "w", encoding="utf-8", newline="\n") as f:
