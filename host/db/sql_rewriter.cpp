@@ -758,6 +758,10 @@ class Rewriter {
   // compared byte by byte as SQLite compares them, and integer keys numbered by the server.
   void schemaWord(const Token& t) {
     if (t.isWord(u"autoincrement")) return;  // the key column is an identity already
+    if (caselessCollation(i_)) {
+      ++i_;  // the column is of the caseless text type already
+      return;
+    }
     if ((t.isWord(u"now") || t.isWord(u"getdate")) && nextIs(u"(") && at(i_ + 2) &&
         at(i_ + 2)->isSymbol(u")")) {
       space(t);
@@ -812,6 +816,23 @@ class Rewriter {
     if (columnList_) expectColumn_ = true;
   }
 
+  bool caselessCollation(std::size_t i) const {
+    return tokens_[i].isWord(u"collate") && at(i + 1) && at(i + 1)->isWord(u"nocase");
+  }
+
+  // Whether the column whose type stands at `i_` is declared COLLATE NOCASE.
+  bool caselessColumn() const {
+    int depth = 0;
+    for (std::size_t k = i_ + 1; k < tokens_.size(); ++k) {
+      const Token& t = tokens_[k];
+      if (t.isSymbol(u"(")) ++depth;
+      if (t.isSymbol(u")") && depth-- == 0) return false;
+      if (t.isSymbol(u",") && depth == 0) return false;
+      if (caselessCollation(k)) return true;
+    }
+    return false;
+  }
+
   void columnType(const Token& t) {
     auto any = [&](std::initializer_list<std::u16string_view> names) {
       for (auto n : names) {
@@ -819,6 +840,18 @@ class Rewriter {
       }
       return false;
     };
+    const bool textKind = any({u"text", u"memo", u"ntext", u"longtext", u"clob", u"string",
+                               u"varchar", u"nvarchar", u"char", u"nchar", u"character"});
+    if (textKind && caselessColumn()) {
+      // Compared ignoring case, as SQLite compares a NOCASE column, in = and IN, in unique
+      // indexes and in ORDER BY.
+      space(t);
+      out_ += "citext";
+      if (nextIs(u"(")) {
+        while (i_ < tokens_.size() && !tokens_[i_].isSymbol(u")")) ++i_;
+      }
+      return;
+    }
     const bool keyFollows = at(i_ + 2) && at(i_ + 1)->isWord(u"primary") &&
                             at(i_ + 2)->isWord(u"key");
     space(t);

@@ -64,9 +64,6 @@ std::string settingsOf(const fs::path& site) {
 }
 
 TEST(PostgresSite, TheDemoPublishedFromTheServerIsByteForByteTheDemoFromSqlite) {
-  GTEST_SKIP() << "a new site on a database server fails since this round's new tables joined "
-                  "the schema (vote visitors, portal, search); to be mended with the engine's "
-                  "schema rewriting";
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path local = dir.path() / "local", shared = dir.path() / "shared";
@@ -96,9 +93,6 @@ TEST(PostgresSite, TheDemoPublishedFromTheServerIsByteForByteTheDemoFromSqlite) 
 }
 
 TEST(PostgresSite, MigrateKeepsEveryRowAndKeyThereAndBack) {
-  GTEST_SKIP() << "a new site on a database server fails since this round's new tables joined "
-                  "the schema (vote visitors, portal, search); to be mended with the engine's "
-                  "schema rewriting";
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path site = dir.path() / "site";
@@ -153,9 +147,6 @@ TEST(PostgresSite, MigrateKeepsEveryRowAndKeyThereAndBack) {
 }
 
 TEST(PostgresSite, MigrateRefusesADatabaseThatHoldsASiteAlready) {
-  GTEST_SKIP() << "a new site on a database server fails since this round's new tables joined "
-                  "the schema (vote visitors, portal, search); to be mended with the engine's "
-                  "schema rewriting";
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path first = dir.path() / "first", second = dir.path() / "second";
@@ -173,9 +164,6 @@ TEST(PostgresSite, MigrateRefusesADatabaseThatHoldsASiteAlready) {
 }
 
 TEST(PostgresSite, TwoPublishingRunsAndAWebHostAtOnceLoseNothingAndReportNoFailure) {
-  GTEST_SKIP() << "a new site on a database server fails since this round's new tables joined "
-                  "the schema (vote visitors, portal, search); to be mended with the engine's "
-                  "schema rewriting";
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path site = dir.path() / "site";

@@ -66,9 +66,6 @@ void expectSessionsShared(const std::vector<std::string>& siteArgs) {
 TEST_F(ServeCommandTest, TwoServersOfOneSiteShareTheSessions) { expectSessionsShared(siteArgs()); }
 
 TEST_F(ServeCommandTest, TwoServersOfOneSiteOnADatabaseServerShareTheSessions) {
-  GTEST_SKIP() << "a new site on a database server fails since this round's new tables joined "
-                  "the schema (vote visitors, portal, search); to be mended with the engine's "
-                  "schema rewriting";
   test::ScratchDatabase database;
   site.dir().write("site.json", R"({"webroot": "www", "connstr": ")" +
                                     toUtf8(database.connectionString()) + R"("})");
