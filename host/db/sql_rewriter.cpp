@@ -358,12 +358,17 @@ class Rewriter {
       fail(u"LIKE needs its pattern written as a text here");
     }
     (void)t;
-    out_ += negated ? "!~" : "~";
+    SqlParam server;
+    server.kind = SqlParam::Kind::Text;
+    if (auto plain = likePatternAsServerLike(value)) {
+      out_ += negated ? "NOT LIKE" : "LIKE";
+      server.text = std::move(*plain);
+    } else {
+      out_ += negated ? "!~" : "~";
+      server.text = likePatternAsRegex(value);
+    }
     if (pattern->spaceBefore) out_ += ' ';
-    SqlParam regex;
-    regex.kind = SqlParam::Kind::Text;
-    regex.text = likePatternAsRegex(value);
-    emitParam(std::move(regex));
+    emitParam(std::move(server));
     ++i_;
   }
 
@@ -648,12 +653,29 @@ class Rewriter {
     // unless told.
     if (pg()) nullsAt_ = {e - 1, direction && tokens_[*direction].isWord(u"desc")};
     finishOrderItem(lv, s, exprEnd, direction);
-    if (pg()) {
+    if (pg() && !namesKey(lv, s, exprEnd)) {
       bool descending = nullsAt_.second;
       if (actions_[nullsAt_.first] == OrderAction::InvertDirection) descending = !descending;
       if (actions_[nullsAt_.first] == OrderAction::AppendDesc) descending = true;
       suffixes_[nullsAt_.first] = descending ? " NULLS LAST" : " NULLS FIRST";
     }
+  }
+
+  // Whether tokens [s, end) name the key of the level's one table, which is never empty: the
+  // server then walks the key's index either way instead of sorting every row that matches.
+  bool namesKey(const Level& lv, std::size_t s, std::size_t end) const {
+    if (lv.tables != 1 || lv.joined || lv.compound) return false;
+    std::size_t column = s;
+    if (end - s == 3 && tokens_[s + 1].isSymbol(u".") && isNameToken(tokens_[s])) {
+      const std::size_t named = lv.aliasToken ? *lv.aliasToken : lv.tableToken;
+      if (!equalsIgnoringAsciiCase(nameOf(tokens_[s]), nameOf(tokens_[named]))) return false;
+      column = s + 2;
+    } else if (end - s != 1) {
+      return false;
+    }
+    if (!isNameToken(tokens_[column])) return false;
+    const std::u16string key = schema_.keyColumn(nameOf(tokens_[lv.tableToken]));
+    return !key.empty() && equalsIgnoringAsciiCase(nameOf(tokens_[column]), key);
   }
 
   void finishOrderItem(Level& lv, std::size_t s, std::size_t exprEnd,

@@ -10,6 +10,7 @@
 #include "tests/support/run_command.h"
 #include "tests/support/server_process.h"
 #include "tests/support/site_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace vaxor {
 namespace {
@@ -67,6 +68,12 @@ TEST_F(ServeCommandTest, TwoServersOfOneSiteShareTheSessions) { expectSessionsSh
 
 TEST_F(ServeCommandTest, TwoServersOfOneSiteOnADatabaseServerShareTheSessions) {
   test::ScratchDatabase database;
+  // The site's tables on the server, as `vaxor init --database` makes them.
+  test::TempDir made;
+  ASSERT_EQ(test::runVaxor({"init", (made.path() / "site").string(), "--no-dictionary",
+                            "--database", database.url()})
+                .status,
+            0);
   site.dir().write("site.json", R"({"webroot": "www", "connstr": ")" +
                                     toUtf8(database.connectionString()) + R"("})");
   expectSessionsShared(siteArgs());
