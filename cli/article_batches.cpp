@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "host/db/connection_string.h"
 #include "host/runtime.h"
 
 namespace vaxor::cli {
@@ -95,7 +96,11 @@ void publishSideBySide(PublishRun& run, unsigned workers, const std::u16string& 
 void publishArticles(PublishRun& run, PublishProgress& progress, const std::u16string& action,
                      const std::u16string& ids, const std::u16string& classes) {
   progress.stage("articles");
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  // A page from a database server mostly waits for its answers: more pages at once keep the
+  // processors busy meanwhile.
+  const unsigned perProcessor = db::namesPostgres(run.settings().connstr) ? 4 : 1;
+  const unsigned workers =
+      std::clamp(std::thread::hardware_concurrency(), 1u, 4u) * perProcessor;
   if (workers > 1 && batchesAreFixed(action, classes)) {
     publishSideBySide(run, workers, action, ids, classes);
   } else {

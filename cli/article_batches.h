@@ -3,7 +3,8 @@
 // MakeArticleNum articles and answers with a refresh to the next batch or with the completion
 // message. Where the batches select a fixed set of articles, batch k always holds the same
 // articles whatever the others did, so the batches are published by several pages at once, one
-// per processor; runs that take the unpublished articles from the start go one batch at a time.
+// per processor (four per processor from a database server, where a page mostly waits); runs
+// that take the unpublished articles from the start go one batch at a time.
 
 #include <string>
 

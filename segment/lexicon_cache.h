@@ -1,7 +1,8 @@
 #pragma once
 // Lexicons are loaded once per process and shared by every page and thread: keyed by the
-// database file and kept while that file and its write-ahead log keep their stamps, so a second
-// Init or a second page costs nothing and a changed table is read again.
+// database and kept while it stays as it was (a file and its write-ahead log keep their stamps;
+// on a server, the two tables keep their row counts and largest keys), so a second Init or a
+// second page costs nothing and a changed table is read again.
 
 #include <functional>
 #include <memory>

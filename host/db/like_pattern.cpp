@@ -126,6 +126,21 @@ std::string likePatternAsRegex(std::u16string_view p) {
   return toUtf8(out);
 }
 
+std::optional<std::string> likePatternAsServerLike(std::u16string_view pattern) {
+  std::u16string out;
+  for (char16_t c : pattern) {
+    if (c == u'[') return std::nullopt;
+    if (c != u'%' && c != u'_') {
+      bool cased = foldCase(c) != c;
+      for (char16_t other : foldingCharacters()) cased = cased || foldCase(other) == c;
+      if (cased) return std::nullopt;
+    }
+    if (c == u'\\') out += u'\\';
+    out += c;
+  }
+  return toUtf8(out);
+}
+
 LikePattern::LikePattern(std::u16string_view p) {
   for (std::size_t i = 0; i < p.size(); ++i) {
     const char16_t c = p[i];

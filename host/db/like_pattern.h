@@ -4,6 +4,7 @@
 // letters, not only ASCII). A "[" without its "]" is an ordinary character, so "[%]", "[_]" and
 // "[[]" stand for the characters themselves.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,5 +41,10 @@ char16_t foldCase(char16_t c);
 // exactly the texts the pattern matches: every letter is spelled with its other cases, so that
 // the match does not depend on the server's locale.
 std::string likePatternAsRegex(std::u16string_view pattern);
+
+// The same pattern as the server's own LIKE pattern (UTF-8, "\\" its escape), when the server's
+// LIKE means the same: no character sets, and no letter that has another case. Its match is a
+// plain comparison of characters, much cheaper than a regular expression's.
+std::optional<std::string> likePatternAsServerLike(std::u16string_view pattern);
 
 }  // namespace vaxor::db

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -429,13 +430,23 @@ std::string numberedPlaceholders(std::string_view sql, int& count) {
   out.reserve(sql.size() + 16);
   count = 0;
   char quote = 0;
-  for (char c : sql) {
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    const char c = sql[i];
     if (quote) {
       if (c == quote) quote = 0;  // a doubled quote closes and opens again: the same to us
       out += c;
     } else if (c == '\'' || c == '"') {
       quote = c;
       out += c;
+    } else if (c == '?' && i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') {
+      // "?NNN" names its parameter, as the server's "$NNN" does.
+      int number = 0;
+      out += '$';
+      while (i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') {
+        number = number * 10 + (sql[++i] - '0');
+        out += sql[i];
+      }
+      count = std::max(count, number);
     } else if (c == '?') {
       out += '$' + std::to_string(++count);
     } else {

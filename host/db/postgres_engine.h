@@ -15,8 +15,8 @@ namespace vaxor::db {
 // password) when it cannot.
 std::unique_ptr<EngineConnection> openPostgres(const DatabaseTarget& target, int32_t timeoutSeconds);
 
-// "?" placeholders as the server numbers them ("$1", "$2" ...), skipping texts and quoted names.
-// `count` receives how many there are.
+// "?" placeholders as the server numbers them ("$1", "$2" ...), skipping texts and quoted names;
+// a numbered one ("?3") keeps its number. `count` receives the largest number.
 std::string numberedPlaceholders(std::string_view sql, int& count);
 
 }  // namespace vaxor::db

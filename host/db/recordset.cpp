@@ -14,6 +14,20 @@ namespace vaxor::db {
 
 namespace {
 const Variant kNullValue{Null{}};
+
+// The parts of a keyset's row statement ("SELECT columns FROM target WHERE key IN (...)"): the
+// columns with the key after them, and the table with its alias if it has one.
+struct RowShape {
+  std::string_view columns, target;
+};
+
+RowShape rowShape(const KeysetPlan& plan) {
+  const std::string_view sql = plan.rowSql;
+  const std::size_t from = sql.rfind(" FROM " + plan.tableSql);
+  const std::size_t where = sql.rfind(" WHERE ");
+  constexpr std::size_t kSelect = 7;  // "SELECT "
+  return {sql.substr(kSelect, from - kSelect), sql.substr(from + 6, where - from - 6)};
+}
 }  // namespace
 
 void Recordset::requireClosed() const {
@@ -443,20 +457,37 @@ void Recordset::insertPending() {
   position_ = rowTotal() - 1;
 }
 
+// Saves the changes of the current row and reads it again.
 void Recordset::updatePending() {
   const KeysetPlan& plan = *statement_->keyset;
   const std::vector<int> changed = changedFields();
-  if (changed.empty()) return;
-  std::string sql = "UPDATE " + plan.tableSql + " SET ";
+  if (changed.empty()) return refreshCurrentRow();
+  // A server gives the changed row back with the change: one exchange instead of two.
+  const int64_t offset = position_ - windowStart_;
+  const bool returning = session_->engineKind() == SqlEngine::PostgreSQL && windowStart_ >= 0 &&
+                         offset >= 0 && offset < static_cast<int64_t>(windowRows_.size());
+  const RowShape shape = rowShape(plan);
+  std::string sql = "UPDATE " + (returning ? std::string(shape.target) : plan.tableSql) + " SET ";
   for (int i : changed) {
     sql += (i == changed.front() ? "" : ",") + quoteName(names_[i], session_->engineKind()) + "=?";
   }
   sql += " WHERE " + plan.keySql + "=?";
+  if (returning) sql += " RETURNING " + std::string(shape.columns);
   Statement change = session_->prepare(sql, u"Update on " + plan.table);
   int index = 1;
   for (int i : changed) change.bindStored(index++, pending_[i]->stored);
-  change.bindKey(index, keys_[position_]);
-  change.step();
+  change.bindKey(index++, keys_[position_]);
+  if (!returning) {
+    change.step();
+    return refreshCurrentRow();
+  }
+  change.bind(plan.rowParams, index);
+  int row = -1;
+  while (change.step()) {
+    row = static_cast<int>(rows_.rows());
+    change.appendRow(rows_, &wanted_);
+  }
+  windowRows_[offset] = row;
 }
 
 void Recordset::update() {
@@ -467,7 +498,6 @@ void Recordset::update() {
     windowStart_ = -1;  // the new key lies beyond the window
   } else {
     updatePending();
-    refreshCurrentRow();
   }
   edit_ = Edit::None;
   pending_.clear();

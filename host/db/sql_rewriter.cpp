@@ -358,12 +358,17 @@ class Rewriter {
       fail(u"LIKE needs its pattern written as a text here");
     }
     (void)t;
-    out_ += negated ? "!~" : "~";
+    SqlParam server;
+    server.kind = SqlParam::Kind::Text;
+    if (auto plain = likePatternAsServerLike(value)) {
+      out_ += negated ? "NOT LIKE" : "LIKE";
+      server.text = std::move(*plain);
+    } else {
+      out_ += negated ? "!~" : "~";
+      server.text = likePatternAsRegex(value);
+    }
     if (pattern->spaceBefore) out_ += ' ';
-    SqlParam regex;
-    regex.kind = SqlParam::Kind::Text;
-    regex.text = likePatternAsRegex(value);
-    emitParam(std::move(regex));
+    emitParam(std::move(server));
     ++i_;
   }
 
@@ -648,12 +653,29 @@ class Rewriter {
     // unless told.
     if (pg()) nullsAt_ = {e - 1, direction && tokens_[*direction].isWord(u"desc")};
     finishOrderItem(lv, s, exprEnd, direction);
-    if (pg()) {
+    if (pg() && !namesKey(lv, s, exprEnd)) {
       bool descending = nullsAt_.second;
       if (actions_[nullsAt_.first] == OrderAction::InvertDirection) descending = !descending;
       if (actions_[nullsAt_.first] == OrderAction::AppendDesc) descending = true;
       suffixes_[nullsAt_.first] = descending ? " NULLS LAST" : " NULLS FIRST";
     }
+  }
+
+  // Whether tokens [s, end) name the key of the level's one table, which is never empty: the
+  // server then walks the key's index either way instead of sorting every row that matches.
+  bool namesKey(const Level& lv, std::size_t s, std::size_t end) const {
+    if (lv.tables != 1 || lv.joined || lv.compound) return false;
+    std::size_t column = s;
+    if (end - s == 3 && tokens_[s + 1].isSymbol(u".") && isNameToken(tokens_[s])) {
+      const std::size_t named = lv.aliasToken ? *lv.aliasToken : lv.tableToken;
+      if (!equalsIgnoringAsciiCase(nameOf(tokens_[s]), nameOf(tokens_[named]))) return false;
+      column = s + 2;
+    } else if (end - s != 1) {
+      return false;
+    }
+    if (!isNameToken(tokens_[column])) return false;
+    const std::u16string key = schema_.keyColumn(nameOf(tokens_[lv.tableToken]));
+    return !key.empty() && equalsIgnoringAsciiCase(nameOf(tokens_[column]), key);
   }
 
   void finishOrderItem(Level& lv, std::size_t s, std::size_t exprEnd,
@@ -758,6 +780,10 @@ class Rewriter {
   // compared byte by byte as SQLite compares them, and integer keys numbered by the server.
   void schemaWord(const Token& t) {
     if (t.isWord(u"autoincrement")) return;  // the key column is an identity already
+    if (caselessCollation(i_)) {
+      ++i_;  // the column is of the caseless text type already
+      return;
+    }
     if ((t.isWord(u"now") || t.isWord(u"getdate")) && nextIs(u"(") && at(i_ + 2) &&
         at(i_ + 2)->isSymbol(u")")) {
       space(t);
@@ -812,6 +838,23 @@ class Rewriter {
     if (columnList_) expectColumn_ = true;
   }
 
+  bool caselessCollation(std::size_t i) const {
+    return tokens_[i].isWord(u"collate") && at(i + 1) && at(i + 1)->isWord(u"nocase");
+  }
+
+  // Whether the column whose type stands at `i_` is declared COLLATE NOCASE.
+  bool caselessColumn() const {
+    int depth = 0;
+    for (std::size_t k = i_ + 1; k < tokens_.size(); ++k) {
+      const Token& t = tokens_[k];
+      if (t.isSymbol(u"(")) ++depth;
+      if (t.isSymbol(u")") && depth-- == 0) return false;
+      if (t.isSymbol(u",") && depth == 0) return false;
+      if (caselessCollation(k)) return true;
+    }
+    return false;
+  }
+
   void columnType(const Token& t) {
     auto any = [&](std::initializer_list<std::u16string_view> names) {
       for (auto n : names) {
@@ -819,6 +862,18 @@ class Rewriter {
       }
       return false;
     };
+    const bool textKind = any({u"text", u"memo", u"ntext", u"longtext", u"clob", u"string",
+                               u"varchar", u"nvarchar", u"char", u"nchar", u"character"});
+    if (textKind && caselessColumn()) {
+      // Compared ignoring case, as SQLite compares a NOCASE column, in = and IN, in unique
+      // indexes and in ORDER BY.
+      space(t);
+      out_ += "citext";
+      if (nextIs(u"(")) {
+        while (i_ < tokens_.size() && !tokens_[i_].isSymbol(u")")) ++i_;
+      }
+      return;
+    }
     const bool keyFollows = at(i_ + 2) && at(i_ + 1)->isWord(u"primary") &&
                             at(i_ + 2)->isWord(u"key");
     space(t);

@@ -53,6 +53,8 @@ void runSqlScript(const std::shared_ptr<Session>& session, std::u16string_view s
     session->engine().execute(
         "DO $$ BEGIN CREATE DOMAIN yesno AS smallint; "
         "EXCEPTION WHEN duplicate_object THEN NULL; END $$");
+    // The texts compared ignoring case (columns declared COLLATE NOCASE).
+    session->engine().execute("CREATE EXTENSION IF NOT EXISTS citext");
   }
   if (!ownTransaction) {
     for (std::u16string_view statement : splitSqlScript(script)) {

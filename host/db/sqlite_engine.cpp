@@ -163,10 +163,13 @@ class SqliteConnection : public EngineConnection {
     return found;
   }
 
+  // Virtual tables and the shadow tables that hold their data (the search index) are the
+  // engine's own, not ordinary tables.
   std::vector<std::u16string> tableNames() override {
     auto query = prepare(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-        "ORDER BY rowid");
+        "SELECT m.name FROM sqlite_master m JOIN pragma_table_list t ON t.schema = 'main' AND "
+        "t.name = m.name WHERE m.type = 'table' AND t.type = 'table' AND m.name NOT LIKE "
+        "'sqlite_%' ORDER BY m.rowid");
     std::vector<std::u16string> names;
     while (query->step()) names.push_back(fromUtf8(query->textOrEmpty(0)));
     return names;

@@ -16,6 +16,7 @@
 #include "host/db/recordset.h"
 #include "host/encoding.h"
 #include "host/runtime.h"
+#include "segment/lexicon_cache.h"
 #include "tests/support/http_client.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/run_command.h"
@@ -64,9 +65,6 @@ std::string settingsOf(const fs::path& site) {
 }
 
 TEST(PostgresSite, TheDemoPublishedFromTheServerIsByteForByteTheDemoFromSqlite) {
-  GTEST_SKIP() << "a new site on a database server fails since this round's new tables joined "
-                  "the schema (vote visitors, portal, search); to be mended with the engine's "
-                  "schema rewriting";
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path local = dir.path() / "local", shared = dir.path() / "shared";
@@ -96,13 +94,12 @@ TEST(PostgresSite, TheDemoPublishedFromTheServerIsByteForByteTheDemoFromSqlite) 
 }
 
 TEST(PostgresSite, MigrateKeepsEveryRowAndKeyThereAndBack) {
-  GTEST_SKIP() << "a new site on a database server fails since this round's new tables joined "
-                  "the schema (vote visitors, portal, search); to be mended with the engine's "
-                  "schema rewriting";
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path site = dir.path() / "site";
   ASSERT_EQ(test::runVaxor({"init", site.string(), "--no-dictionary"}).status, 0);
+  // A published site has its search index, whose tables are the embedded engine's own.
+  ASSERT_EQ(test::runVaxor({"publish", "--site", site.string(), "--quiet", "index"}).status, 0);
   const std::u16string before = u"Driver=SQLite;Database=data/site.db";
   const auto classes = tableRows(before, site, u"ArticleClass", u"ClassID");
   // A gap in the keys, which the copy must keep and new rows must not fill.
@@ -153,9 +150,6 @@ TEST(PostgresSite, MigrateKeepsEveryRowAndKeyThereAndBack) {
 }
 
 TEST(PostgresSite, MigrateRefusesADatabaseThatHoldsASiteAlready) {
-  GTEST_SKIP() << "a new site on a database server fails since this round's new tables joined "
-                  "the schema (vote visitors, portal, search); to be mended with the engine's "
-                  "schema rewriting";
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path first = dir.path() / "first", second = dir.path() / "second";
@@ -172,10 +166,28 @@ TEST(PostgresSite, MigrateRefusesADatabaseThatHoldsASiteAlready) {
       << unreachable.err;
 }
 
+TEST(PostgresSite, TheDictionariesAreReadAgainOnlyWhenTheirTablesChange) {
+  test::TempDir dir;
+  test::ScratchDatabase server;
+  const fs::path site = dir.path() / "site";
+  ASSERT_EQ(
+      test::runVaxor({"init", site.string(), "--no-dictionary", "--database", server.url()}).status,
+      0);
+  auto conn = std::make_shared<db::Connection>();
+  conn->open(server.connectionString());
+  const auto first = segment::lexiconOf(*conn);
+  EXPECT_EQ(segment::lexiconOf(*conn), first);
+  conn->execute(u"insert into KeyWordLibrary (Phoneticize, KeyWord) values ('dn', '电脑')");
+  const auto added = segment::lexiconOf(*conn);
+  EXPECT_NE(added, first);
+  EXPECT_EQ(segment::lexiconOf(*conn), added);
+  // A word replaced by another: as many rows as before, under a new key.
+  conn->execute(u"delete from KeyWordLibrary");
+  conn->execute(u"insert into KeyWordLibrary (Phoneticize, KeyWord) values ('sj', '手机')");
+  EXPECT_NE(segment::lexiconOf(*conn), added);
+}
+
 TEST(PostgresSite, TwoPublishingRunsAndAWebHostAtOnceLoseNothingAndReportNoFailure) {
-  GTEST_SKIP() << "a new site on a database server fails since this round's new tables joined "
-                  "the schema (vote visitors, portal, search); to be mended with the engine's "
-                  "schema rewriting";
   test::TempDir dir;
   test::ScratchDatabase server;
   const fs::path site = dir.path() / "site";
@@ -223,6 +235,26 @@ TEST(PostgresSite, TwoPublishingRunsAndAWebHostAtOnceLoseNothingAndReportNoFailu
               std::to_string(i));
   }
   EXPECT_EQ(tableRows(connstr, site, u"WebSession", u"SessionID").size(), cookies.size());
+
+  // The search page reads the articles themselves on a server, with no index of its own.
+  const std::string word = "手机";
+  std::string query;
+  for (unsigned char c : encodeText(fromUtf8(word), "gb2312")) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    query += {'%', kHex[c >> 4], kHex[c & 15]};
+  }
+  const std::size_t holding =
+      tableRows(connstr, site,
+                u"Article where Deleted=0 and Passed<>0 and Title like '%" + fromUtf8(word) + u"%'",
+                u"ArticleID")
+          .size();
+  ASSERT_GT(holding, 0u);
+  const test::HttpReply search =
+      test::httpGet(web.port(), "/cgi/search.asp?Field=Title&Classid=&keyword=" + query);
+  EXPECT_EQ(search.status, 200);
+  EXPECT_NE(toUtf8(decodeText(search.body, "gb2312"))
+                .find("共找到 <b>" + std::to_string(holding) + "</b> 条信息"),
+            std::string::npos);
   // Publishing marks the articles it wrote; none may go.
   EXPECT_EQ(tableRows(connstr, site, u"Article", u"ArticleID").size(), before.size());
 }

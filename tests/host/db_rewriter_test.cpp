@@ -123,6 +123,13 @@ TEST(SqlRewriter, ForTheServer) {
        "OnTop desc NULLS LAST, Title NULLS FIRST"},
       {u"select Title from Article order by OnTop", F,
        "select Title from Article order by OnTop DESC NULLS LAST"},
+      // Patterns without letters that have cases are the server's own LIKE; a table's key is
+      // never empty, so its order needs no NULLS.
+      {u"select Title from Article A where KeyVAX like '%,电影,%' and Title not like '1_%' order "
+       u"by A.ArticleID desc, Title",
+       S,
+       "select Title from Article A where KeyVAX LIKE ? and Title NOT LIKE ? order by "
+       "A.ArticleID desc, Title NULLS FIRST"},
       {u"SELECT @@IDENTITY AS ArticleID", S, "SELECT CAST(? AS bigint) AS ArticleID"},
       {u"select 1, Year(UpdateTime), DATEDIFF(d,UpdateTime,Now()) from T where x>1.5", S,
        "select 1, pg_temp.vaxor_year(UpdateTime), pg_temp.vaxor_datediff('d',UpdateTime,CAST(? AS "
@@ -143,6 +150,16 @@ TEST(SqlRewriter, ForTheServer) {
   const RewrittenSql like = forServer(u"select Title from T where Title like '_Är[^a-b]%'");
   ASSERT_EQ(like.params.size(), 1u);
   EXPECT_EQ(like.params[0].text, "^.[Ää][rR][^a-bAB]");
+  const RewrittenSql plain = forServer(u"select Title from T where Title like '%\\电_1%'");
+  ASSERT_EQ(plain.params.size(), 1u);
+  EXPECT_EQ(plain.params[0].text, "%\\\\电_1%");
+  // A column that ignores case is the server's caseless text, and so are its indexes.
+  EXPECT_EQ(forServer(u"create table U (Name text not null collate nocase, D varchar(9) COLLATE "
+                      u"NOCASE, E text)")
+                .sql,
+            "create table U (Name citext not null, D citext, E text COLLATE \"C\")");
+  EXPECT_EQ(forServer(u"create unique index UName on U (Name COLLATE NOCASE)").sql,
+            "create unique index UName on U (Name)");
   EXPECT_EQ(forServer(u"select Title from Article where ArticleID=1").keyset->keySql,
             "\"articleid\"");
   EXPECT_EQ(forServer(u"insert into Article (ArticleID, Title) values (5, 'x')").keyedTable,

@@ -10,6 +10,7 @@
 #include "tests/support/run_command.h"
 #include "tests/support/server_process.h"
 #include "tests/support/site_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace vaxor {
 namespace {
@@ -66,10 +67,13 @@ void expectSessionsShared(const std::vector<std::string>& siteArgs) {
 TEST_F(ServeCommandTest, TwoServersOfOneSiteShareTheSessions) { expectSessionsShared(siteArgs()); }
 
 TEST_F(ServeCommandTest, TwoServersOfOneSiteOnADatabaseServerShareTheSessions) {
-  GTEST_SKIP() << "a new site on a database server fails since this round's new tables joined "
-                  "the schema (vote visitors, portal, search); to be mended with the engine's "
-                  "schema rewriting";
   test::ScratchDatabase database;
+  // The site's tables on the server, as `vaxor init --database` makes them.
+  test::TempDir made;
+  ASSERT_EQ(test::runVaxor({"init", (made.path() / "site").string(), "--no-dictionary",
+                            "--database", database.url()})
+                .status,
+            0);
   site.dir().write("site.json", R"({"webroot": "www", "connstr": ")" +
                                     toUtf8(database.connectionString()) + R"("})");
   expectSessionsShared(siteArgs());
