@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "cli/command_line.h"
 #include "cli/init_command.h"
 #include "host/db/connection.h"
 #include "host/encoding.h"
@@ -36,8 +37,10 @@ class BenchSite {
     root_ = mkdtemp(pattern.data());
     folder_ = root_ / "site";
     std::ostringstream out, err;
-    if (cli::runInitCommand({folder_.string(), "--articles", std::to_string(articleCount())}, out,
-                            err) != 0) {
+    cli::CommandLine commands("vaxor init");
+    cli::addInitCommand(commands, out, err);
+    if (commands.run({"init", folder_.string(), "--articles", std::to_string(articleCount())}, out,
+                     err) != 0) {
       std::cerr << err.str();
       std::exit(1);
     }
