@@ -4,6 +4,7 @@
 
 #include "host/encoding.h"
 #include "web/member_pages.h"
+#include "web/pages/channel_search_page.h"
 #include "web/pages/friend_site_page.h"
 #include "web/pages/make_file_page.h"
 #include "web/pages/search_page.h"
@@ -26,6 +27,7 @@ PageTable sitePages(const std::u16string& siteDatabase, std::string_view cgiPath
   for (const MemberPage& page : memberPages()) {
     pages.add(toUtf8(page.path), [site, run = page.run](LocalPage& p) { run(p, site); });
   }
+  pages.add(toUtf8(kChannelSearchPath), [site](LocalPage& p) { channelSearchPage(p, site); });
   pages.addBytes(toUtf8(kCodePicturePath), [](LocalPage& page) {
     page.response().head().contentType = u"image/png";
     page.response().head().headers.emplace_back(u"Cache-Control", u"no-store, no-cache");
