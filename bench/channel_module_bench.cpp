@@ -1,6 +1,7 @@
-// The portal's channel modules: how many stored channel modules one thread draws per second in
-// the module area (the in-process channel list: a request of its own, the channel database
-// opened and closed, six entries and the more link), against a channel table of 20,000 entries.
+// The portal's channel modules: how many stored channel modules one thread draws per second, as
+// the module area asks for them (a page of its own with the stored search and "shownow" 1,
+// vaxor.MySelf's ShowChannel: the site connection and the channel database opened and closed,
+// six entries and the more link), against a channel table of 20,000 entries.
 //   build/bench/channel_module_bench --benchmark_counters_tabular=true
 // "items_per_second" is modules per second.
 
@@ -16,8 +17,6 @@
 #include "host/db/create_database.h"
 #include "host/db/handle_pool.h"
 #include "host/local/local_page.h"
-#include "portal/channel_module.h"
-#include "portal/portal_self.h"
 
 namespace vaxor {
 namespace {
@@ -71,25 +70,23 @@ void BM_ChannelModule(benchmark::State& state) {
   settings.webRoot = s.folder();
   settings.siteFolder = s.folder();
   settings.syslog = false;
-  LocalPage page(s.factory(), settings);
-  page.session().set(u"StrCon", Variant(u"Driver=SQLite;Database=site.db"));
-  page.session().set(u"TstrCon", Variant(u"Driver=SQLite;Folder=channels"));
-  page.session().set(u"VBUserID", Variant(int32_t(1)));
-  page.request().serverVariables.set(u"SERVER_NAME", Variant(u"127.0.0.1"));
-  auto self = std::dynamic_pointer_cast<portal::PortalSelf>(page.createObject(u"vaxor.MySelf"));
-  self->OpenConn();
-  const std::u16string stored =
-      u"config=house_esf&action=depage&Province=江苏省&City=南京市&Area=鼓楼区&House_lx=住宅"
-      u"&House_hx=二室&House_zj=&Channel_sb=house_sell";
-  std::size_t bytes = 0;
+  const std::vector<std::pair<std::u16string, std::u16string>> stored = {
+      {u"config", u"house_esf"}, {u"action", u"depage"},     {u"Province", u"江苏省"},
+      {u"City", u"南京市"},      {u"Area", u"鼓楼区"},       {u"House_lx", u"住宅"},
+      {u"House_hx", u"二室"},    {u"House_zj", u""},         {u"Channel_sb", u"house_sell"},
+      {u"modelid", u"92"},       {u"shownow", u"1"}};
+  std::size_t chars = 0;
   for (auto _ : state) {
-    std::u16string body = portal::channelModuleBody(*self, u"92", stored);
-    bytes += body.size();
-    benchmark::DoNotOptimize(body);
+    LocalPage page(s.factory(), settings);
+    page.session().set(u"StrCon", Variant(u"Driver=SQLite;Database=site.db"));
+    page.session().set(u"TstrCon", Variant(u"Driver=SQLite;Folder=channels"));
+    page.session().set(u"VBUserID", Variant(int32_t(1)));
+    for (const auto& [k, v] : stored) page.request().query.set(k, Variant(v));
+    page.createObject(u"vaxor.MySelf")->invoke(u"ShowChannel", CallKind::Method, {});
+    chars += page.responseText().size();
   }
-  self->CloseConn();
   state.SetItemsProcessed(state.iterations());
-  state.counters["chars"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+  state.counters["chars"] = static_cast<double>(chars) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ChannelModule)->Unit(benchmark::kMicrosecond);
 

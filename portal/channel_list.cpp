@@ -18,6 +18,17 @@
 namespace vaxor::portal {
 namespace {
 
+// The signed-in member's UserID as a whole number, or "" when nobody is signed in.
+std::u16string signedInMember(const PortalSelf& self) {
+  const Variant& id = self.values.UserID;
+  if (id.isNull() || id.isEmpty()) return {};
+  try {
+    return db::sqlIntegerText(id);
+  } catch (const ScriptError&) {
+    return {};
+  }
+}
+
 db::Connection& channelConnection(PortalSelf& self) {
   return objectOf<db::Connection>(self.values.TConn, u"TConn");
 }
@@ -118,7 +129,7 @@ void answerChannel(PortalSelf& self) {
   const bool showNow = isOne(self.values.shownow);
   self.values.Config = Variant(request.item(u"Config"));
   const ChannelKind* kind = channelKind(rt::text(self.values.Config));
-  if (!kind || self.memberId().empty()) return;
+  if (!kind || signedInMember(self).empty()) return;
 
   // Every number of the request is checked here, before any statement runs.
   ChannelSearch search(*kind, [&request](std::u16string_view name) { return request.item(name); });
@@ -159,7 +170,7 @@ void answerChannel(PortalSelf& self) {
 }
 
 void bodybar(PortalSelf& self) {
-  const std::u16string userId = self.memberId();
+  const std::u16string userId = signedInMember(self);
   if (userId.empty()) return;
   const std::u16string modelId = db::sqlIntegerText(Variant(self.request().item(u"modelid")));
   const std::u16string page = db::sqlIntegerText(Variant(self.pageCookie(u"JXUserPage")));

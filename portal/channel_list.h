@@ -22,6 +22,9 @@ void channelConn(PortalSelf& self, std::u16string_view name);
 void closeTConn(PortalSelf& self);
 
 // The channel search of the request: opens the site connection, answers, closes it again.
+// With "shownow" 1 it answers the body of a stored module (the entries, the more link and the
+// end of the box the module area opened); the module area runs it in process, as a request of
+// its own made from the stored search.
 void showChannel(PortalSelf& self);
 // The same on a site connection the caller keeps open (the object's Conn).
 void answerChannel(PortalSelf& self);

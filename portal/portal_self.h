@@ -25,6 +25,7 @@ class PortalSelf : public member::MySelf {
   // request reads.)
   std::u16string pageCookie(std::u16string_view name) const;
 
+ private:
   // The signed-in member's UserID as a whole number, or "" when nobody is signed in.
   std::u16string memberId() const;
 };

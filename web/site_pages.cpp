@@ -27,12 +27,12 @@ PageTable sitePages(const std::u16string& siteDatabase, std::string_view cgiPath
   for (const MemberPage& page : memberPages()) {
     pages.add(toUtf8(page.path), [site, run = page.run](LocalPage& p) { run(p, site); });
   }
-  pages.add(toUtf8(kChannelSearchPath), [site](LocalPage& p) { channelSearchPage(p, site); });
   pages.addBytes(toUtf8(kCodePicturePath), [](LocalPage& page) {
     page.response().head().contentType = u"image/png";
     page.response().head().headers.emplace_back(u"Cache-Control", u"no-store, no-cache");
     return memberCodePicture(page);
   });
+  pages.add(toUtf8(kChannelSearchPath), [site](LocalPage& p) { channelSearchPage(p, site); });
   return pages;
 }
 

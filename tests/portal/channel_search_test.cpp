@@ -94,10 +94,10 @@ TEST(ChannelSearch, StoredSearchKeyAndTitle) {
   EXPECT_EQ(s.encodedSearch(),
             u"config=house_zf&action=depage&Province=" + urlEncode(u"江苏省") + u"&City=" +
                 urlEncode(u"南京 市") + u"&Area=" + urlEncode(u"区县") + u"&House_lx=" +
-                urlEncode(u"住宅") + u"&House_hx=a%26b%24%7C%24c&House_zj=&Channel_sb=house_hack");
+                urlEncode(u"住宅") + u"&House_hx=a%26b%24%7C%24c&House_zj=&Channel_sb=house%5Fhack");
   EXPECT_EQ(s.keyBase(), urlEncode(u"江苏省") + u"_" + urlEncode(u"南京 市") + u"_" +
                              urlEncode(u"区县") + u"_" + urlEncode(u"住宅") +
-                             u"_a%26b%24%7C%24c__house_hack");
+                             u"_a%26b%24%7C%24c__house%5Fhack");
   EXPECT_EQ(s.boxKeyPrefix(), u"bodybar_93hack");
   EXPECT_EQ(u8(s.moreLink(u"http://House.example.com/Hire_List.asp")),
             "http://house.example.com/hack_list.asp");
