@@ -46,7 +46,7 @@ class BenchSite {
       INSERT INTO house_sell (house_name, Address, wylx, hx, zj, Province, City, qy, pass)
       WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < )SQL" +
                                                          std::to_string(kEntries) + R"SQL()
-      SELECT '金陵花园' || i || '栋', '中山路' || i || '号', '住宅', '二室一厅', '50-80万',
+      SELECT '金陵花园' || i || '栋', '中山路' || i || '号', '住宅', CASE i % 2 WHEN 0 THEN '二室' ELSE '二房' END, '50-80万',
              CASE i % 4 WHEN 0 THEN '江苏' ELSE '浙江' END, '南京市', '鼓楼区', '是' FROM n;
     )SQL");
     app::registerAllObjects(factory_);
