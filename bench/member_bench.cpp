@@ -46,7 +46,7 @@ class BenchSite {
                                                      std::to_string(kMembers) + R"SQL()
       SELECT 'member' || i, '', 'domain' || i FROM n;
     )SQL");
-    registerAllObjects(factory_);
+    app::registerAllObjects(factory_);
     // As a long-running server keeps them: database handles between pages.
     db::HandlePool::shared().enable(8);
   }
