@@ -75,6 +75,25 @@ void copySite(const fs::path& from, const fs::path& to, const std::string& chars
   }
 }
 
+std::string readIfThere(const fs::path& file) {
+  return fs::exists(file) ? readAll(file) : std::string();
+}
+
+// The portal's channel databases (House, Love, Job) as files of the folder that the demo's
+// "channels" settings name, with the source's rows when it has them.
+void createChannelDatabases(const fs::path& from, const fs::path& folder) {
+  fs::create_directories(folder);
+  const fs::path sql = projectHome() / "sql";
+  for (std::string name : {"House", "Love", "Job"}) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    db::createDatabase(folder / (name + ".db"),
+                       readAll(sql / ("channel_" + lower + ".sql")) + "\n" +
+                           readIfThere(from / "data" / "channels" / (name + ".sql")));
+    fs::remove(folder / (name + ".sql"));
+  }
+}
+
 int runInit(const InitArgs& args, std::ostream& out, std::ostream& err) {
   if (args.folders.empty() || args.folders.front().empty()) {
     throw UsageError{"give the folder to create"};
@@ -105,11 +124,14 @@ int runInit(const InitArgs& args, std::ostream& out, std::ostream& err) {
     fs::path sql = projectHome() / "sql";
     std::string data = fs::exists(from / "data" / "demo.sql") ? readAll(from / "data" / "demo.sql")
                                                               : std::string();
-    db::createDatabase(target / "data" / "site.db", readAll(sql / "site.sql") + "\n" +
-                                                       readAll(sql / "member.sql") + "\n" +
-                                                       readAll(sql / "portal.sql") + "\n" + data);
+    db::createDatabase(target / "data" / "site.db",
+                       readAll(sql / "site.sql") + "\n" + readAll(sql / "member.sql") + "\n" +
+                           readAll(sql / "portal.sql") + "\n" + data + "\n" +
+                           readIfThere(from / "data" / "channel_catalogue.sql"));
     db::createDatabase(target / "data" / "collector.db", readAll(sql / "collector.sql"));
     fs::remove(target / "data" / "demo.sql");
+    fs::remove(target / "data" / "channel_catalogue.sql");
+    createChannelDatabases(from, target / "data" / "channels");
     if (articles >= 0) {
       // The generated site is the one benchmarks publish: its pages are kept to what a peer
       // generator can build the same way, so the demo's templates give way to plain ones.

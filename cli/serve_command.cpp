@@ -132,9 +132,14 @@ int serve(const ServeArgs& args, const std::function<void(web::PageTable&)>& add
   sessionStart.set(u"connstr", Variant(settings.connstr));
   sessionStart.set(u"cinfoconnstr", Variant(settings.cinfoconnstr));
   sessionStart.set(u"siteid", Variant(settings.siteId));
+  sessionStart.set(u"TstrCon", Variant(settings.channelConnstr));
+  sessionStart.set(u"qz", Variant(settings.channelSuffix));
   KeyedValues applicationStart;
   applicationStart.set(web::kVotesPerAddress, Variant(int32_t(settings.serve.votesPerAddress)));
   applicationStart.set(web::kVoteAddressHours, Variant(int32_t(settings.serve.voteAddressHours)));
+  applicationStart.set(u"HouseSiteUrl", Variant(settings.houseSiteUrl));
+  applicationStart.set(u"LoveSiteUrl", Variant(settings.loveSiteUrl));
+  applicationStart.set(u"JobSiteUrl", Variant(settings.jobSiteUrl));
   web::WebSite site({.siteFolder = settings.folder,
                      .webRoot = settings.webRoot,
                      .charset = settings.charset,

@@ -77,6 +77,16 @@ SiteSettings loadSiteSettings(const std::filesystem::path& folder) {
     }
     s.friendLinkPlaces = v.get<int32_t>();
   }
+  if (doc.contains("channels")) {
+    const json& channels = doc["channels"];
+    if (!channels.is_object()) throw SettingsError{file.string() + ": \"channels\" must be an object"};
+    const std::filesystem::path section = file.string() + ": channels";
+    s.channelConnstr = textKey(channels, "tstrcon", u"", section);
+    s.channelSuffix = textKey(channels, "qz", u"", section);
+    s.houseSiteUrl = textKey(channels, "house_site", u"", section);
+    s.loveSiteUrl = textKey(channels, "love_site", u"", section);
+    s.jobSiteUrl = textKey(channels, "job_site", u"", section);
+  }
   if (doc.contains("publish_polls")) {
     if (!doc["publish_polls"].is_boolean()) {
       throw SettingsError{file.string() + ": \"publish_polls\" must be true or false"};

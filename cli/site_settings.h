@@ -28,6 +28,13 @@ struct SiteSettings {
   bool publishPolls = true;
   http::FetchPolicy fetch;  // the "fetch" section (cli/fetch_settings.h)
   ServeSettings serve;
+  // The portal's channel databases: the session values "TstrCon" (a connection string without
+  // the database, "Driver=SQLite;Folder=data/channels") and "qz" (a suffix of the databases'
+  // names), and the addresses of the channels' public sites (application values
+  // "HouseSiteUrl", "LoveSiteUrl", "JobSiteUrl"), from "channels" in site.json.
+  std::u16string channelConnstr;
+  std::u16string channelSuffix;
+  std::u16string houseSiteUrl, loveSiteUrl, jobSiteUrl;
   // The drop-down menus of the class bar and the bar itself, as script files below SitePath
   // ("js/menu.js"); empty: not published.
   std::u16string menuScript;

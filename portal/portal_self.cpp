@@ -6,6 +6,7 @@
 #include "host/page/request.h"
 #include "host/page/response.h"
 #include "host/runtime.h"
+#include "portal/channel_members.h"
 #include "portal/page_list.h"
 #include "portal/page_rows.h"
 #include "portal/tab_bar.h"
@@ -49,6 +50,7 @@ const MemberDirectory& PortalSelf::members() const {
   static const MemberTable<member::MySelf> table = [] {
     MemberTable<member::MySelf> t;
     member::addMySelfMembers(t);
+    addChannelMembers(t);
     t.method(u"UserPageCheck", 0, [](member::MySelf& o, Args&) {
       static_cast<PortalSelf&>(o).UserPageCheck();
       return Variant();

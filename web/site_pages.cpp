@@ -4,6 +4,7 @@
 
 #include "host/encoding.h"
 #include "web/member_pages.h"
+#include "web/pages/channel_search_page.h"
 #include "web/pages/friend_site_page.h"
 #include "web/pages/make_file_page.h"
 #include "web/pages/portal_pages.h"
@@ -34,6 +35,7 @@ PageTable sitePages(const std::u16string& siteDatabase, std::string_view cgiPath
     page.response().head().headers.emplace_back(u"Cache-Control", u"no-store, no-cache");
     return memberCodePicture(page);
   });
+  pages.add(toUtf8(kChannelSearchPath), [site](LocalPage& p) { channelSearchPage(p, site); });
   return pages;
 }
 

@@ -29,6 +29,12 @@ TEST(VaxorInit, MakesASiteFromTheDemo) {
   EXPECT_FALSE(std::filesystem::exists(site / "tools"));
   EXPECT_GT(count(site / "data" / "site.db", "SELECT count(*) FROM Article"), 60);
   EXPECT_EQ(count(site / "data" / "site.db", "SELECT count(*) FROM Config"), 1);
+  // The portal's channels: the catalogue's channel modules and the three databases with rows.
+  EXPECT_EQ(count(site / "data" / "site.db", "SELECT count(*) FROM modelcode WHERE isChannel<>0"), 5);
+  EXPECT_GT(count(site / "data" / "channels" / "House.db", "SELECT count(*) FROM house_sell"), 6);
+  EXPECT_GT(count(site / "data" / "channels" / "Love.db", "SELECT count(*) FROM love_main"), 6);
+  EXPECT_GT(count(site / "data" / "channels" / "Job.db", "SELECT count(*) FROM zp"), 6);
+  EXPECT_FALSE(std::filesystem::exists(site / "data" / "channels" / "House.sql"));
   // Templates are written in the site's code page.
   std::string home = test::readFile(site / "www" / "Templets" / "index.html");
   EXPECT_NE(home.find(encodeText(u"charset=gb2312", "gb2312")), std::string::npos);

@@ -18,7 +18,9 @@ WebSiteFixture::WebSiteFixture(WebSiteFixtureOptions options) : site_({.connect 
                           .webRoot = site_.webRoot(),
                           .charset = "gb2312",
                           .siteDatabase = database,
-                          .syslog = false},
+                          .syslog = false,
+                          .sessionStart = options.sessionStart,
+                          .applicationStart = options.applicationStart},
       std::move(pages), site_.factory(), accessLog_, record);
   server_ = std::make_unique<web::HttpServer>(
       web::HttpServerOptions{.address = "127.0.0.1",

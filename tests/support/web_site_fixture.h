@@ -18,6 +18,9 @@ namespace vaxor::test {
 struct WebSiteFixtureOptions {
   web::HttpLimits limits;
   unsigned pageWorkers = 2;
+  // Session values every page starts with, and application values (WebSiteOptions).
+  KeyedValues sessionStart;
+  KeyedValues applicationStart;
 };
 
 class WebSiteFixture {
