@@ -9,6 +9,7 @@ import os
 import sqlite3
 import sys
 
+from selenium.common.exceptions import NoSuchElementException, StaleElementReferenceException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -22,7 +23,11 @@ MEMBERS = [("李小龙", "secret12"), ("王五", "secret34")]
 
 def wait(driver, condition, what, seconds=30):
     try:
-        return WebDriverWait(driver, seconds).until(condition)
+        # The portal redraws its tab bar and module area in place: an element read while it is
+        # being replaced is read again.
+        return WebDriverWait(
+            driver, seconds, ignored_exceptions=(NoSuchElementException, StaleElementReferenceException)
+        ).until(condition)
     except Exception as error:
         raise vb.FlowFailure(f"{driver.current_url}: {what} ({error.__class__.__name__})")
 
