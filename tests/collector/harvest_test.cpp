@@ -196,7 +196,9 @@ TEST_P(HarvestDialectTest, AWholeHarvestFillsTheQueueAndStoresEachArticleOnce) {
   std::map<std::string, int> fetched;
   for (const auto& request : server.requests()) ++fetched[request.line];
   for (const auto& [line, times] : fetched) {
-    if (line.find("robots.txt") == std::string::npos) EXPECT_EQ(times, 1) << line;
+    if (line.find("robots.txt") == std::string::npos) {
+      EXPECT_EQ(times, 1) << line;
+    }
   }
   EXPECT_EQ(fetched.size(), 10u);  // robots.txt, two lists, five pages, two pictures
 
