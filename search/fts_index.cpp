@@ -138,17 +138,22 @@ int64_t docKey(std::string_view updateTime, int64_t articleId) {
   return (second << kIdBits) | articleId;
 }
 
-void insertDoc(db::Session& session, int64_t key, const IndexedText& text) {
-  db::Statement st = session.prepare(
-      "INSERT INTO ArticleSearch (rowid, Title, Content, Author, Editor, ClassKey) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-      kSource);
+// The index row's key and columns, as both the insertion and the "delete" command name them.
+void bindDoc(db::Statement& st, int64_t key, const IndexedText& text) {
   st.bindKey(1, key);
   bindText(st, 2, text.title);
   bindText(st, 3, text.content);
   bindText(st, 4, text.author);
   bindText(st, 5, text.editor);
   bindText(st, 6, text.classKey);
+}
+
+void insertDoc(db::Session& session, int64_t key, const IndexedText& text) {
+  db::Statement st = session.prepare(
+      "INSERT INTO ArticleSearch (rowid, Title, Content, Author, Editor, ClassKey) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+      kSource);
+  bindDoc(st, key, text);
   st.step();
   db::Statement doc =
       session.prepare("INSERT INTO SearchDoc (ArticleID, DocKey) VALUES (?1, ?2)", kSource);
@@ -162,12 +167,7 @@ void removeDoc(db::Session& session, int64_t key, const IndexedText& text) {
       "INSERT INTO ArticleSearch (ArticleSearch, rowid, Title, Content, Author, Editor, "
       "ClassKey) VALUES ('delete', ?1, ?2, ?3, ?4, ?5, ?6)",
       kSource);
-  st.bindKey(1, key);
-  bindText(st, 2, text.title);
-  bindText(st, 3, text.content);
-  bindText(st, 4, text.author);
-  bindText(st, 5, text.editor);
-  bindText(st, 6, text.classKey);
+  bindDoc(st, key, text);
   st.step();
   db::Statement doc = session.prepare("DELETE FROM SearchDoc WHERE ArticleID=?1", kSource);
   doc.bindKey(1, key & kIdMask);
